@@ -16,9 +16,22 @@ enum IMAGERESULT : Int32 {
     IMAGERESULT_PARAM_ERROR = -4, // a bad argument
 };
 
+// Pixel formats of the row access (GetPixelCnt, SetPixelCnt).
+enum COLORMODE : Int32 {
+    COLORMODE_RGB = 21,    // 3 bytes a pixel, 0..255
+    COLORMODE_RGBf = 1045, // 3 Float32 a pixel
+};
+
+enum PIXELCNT : Int32 {
+    PIXELCNT_0 = 0,
+};
+
 class BaseBitmap {
 public:
     BaseBitmap() = default;
+    BaseBitmap(const BaseBitmap&) = default;
+    BaseBitmap& operator=(const BaseBitmap&) = default;
+    virtual ~BaseBitmap() = default;
     static BaseBitmap* Alloc() { return new BaseBitmap(); }
     static void Free(BaseBitmap*& bmp) {
         delete bmp;
@@ -58,6 +71,18 @@ public:
     const float* GetRGBA(Int32 x, Int32 y) const;
     float* GetRGBA(Int32 x, Int32 y);
 
+    // Row access: cnt pixels of row y from column x on, one pixel every inc bytes of buffer, in
+    // the given mode. False, and nothing copied, when the run leaves the picture, buffer is
+    // null, inc is smaller than one pixel of the mode or the mode is unknown. Alpha is neither
+    // read nor written.
+    Bool GetPixelCnt(Int32 x, Int32 y, Int32 cnt, UChar* buffer, Int32 inc, COLORMODE dstmode,
+                     PIXELCNT flags) const;
+    Bool SetPixelCnt(Int32 x, Int32 y, Int32 cnt, const UChar* buffer, Int32 inc, COLORMODE srcmode,
+                     PIXELCNT flags);
+
+    // True for the layered picture a render is delivered in.
+    virtual Bool IsMultipassBitmap() const { return false; }
+
     // Makes dst an exact copy; false for a null dst.
     Bool CopyTo(BaseBitmap* dst) const;
     BaseBitmap* GetClone() const;
@@ -71,4 +96,18 @@ private:
     Bool hasAlpha_ = false;
     float pen_[3] = {0, 0, 0};
     std::vector<float> rgba_;
+};
+
+// The picture a render is delivered in (the destination of a stereo merge). The host keeps only
+// its colour layer.
+class MultipassBitmap : public BaseBitmap {
+public:
+    // A black w × h picture with alpha, or null for an impossible size; mode is accepted for the
+    // interface (the colour is always kept as floats).
+    static MultipassBitmap* Alloc(Int32 w, Int32 h, COLORMODE mode);
+    static void Free(MultipassBitmap*& bmp) {
+        delete bmp;
+        bmp = nullptr;
+    }
+    Bool IsMultipassBitmap() const override { return true; }
 };

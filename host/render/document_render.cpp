@@ -252,18 +252,20 @@ private:
 
     // The lens effect merges the passes; when it declines, the first pass is the frame.
     void Merge(const std::vector<std::unique_ptr<BaseBitmap>>& passImages, VPBuffer& frame) {
-        BaseBitmap merged;
-        merged.Init(width_, height_, 32);
+        std::unique_ptr<MultipassBitmap, void (*)(MultipassBitmap*)> merged(
+            MultipassBitmap::Alloc(width_, height_, COLORMODE_RGBf),
+            [](MultipassBitmap* b) { MultipassBitmap::Free(b); });
         std::vector<const BaseBitmap*> sources;
         for (const auto& p : passImages)
             sources.push_back(p.get());
-        const bool ok = lens_ && lens_->data->StereoMergeImages(
-                                     lens_->node, &merged, sources.data(), Int32(sources.size()),
-                                     BaseContainer(), COLORSPACETRANSFORMATION_NONE);
+        const bool ok = merged && lens_ &&
+                        lens_->data->StereoMergeImages(lens_->node, merged.get(), sources.data(),
+                                                       Int32(sources.size()), BaseContainer(),
+                                                       COLORSPACETRANSFORMATION_NONE);
         if (!ok)
             GePrint("The render effect did not merge the " + std::to_string(passes_) +
                     " passes; the frame shows the first pass");
-        bitmapToBuffer(ok ? merged : *passImages.front(), frame);
+        bitmapToBuffer(ok ? *merged : *passImages.front(), frame);
     }
 
     void SamplePass(RenderThreads& threads, ImagePixels& image, int passNumber, int passTotal) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -133,6 +134,63 @@ void BaseBitmap::Clear(Int32 r, Int32 g, Int32 b) {
         rgba_[i + 1] = fromByte(g);
         rgba_[i + 2] = fromByte(b);
     }
+}
+
+namespace {
+
+Int32 pixelBytes(COLORMODE mode) {
+    switch (mode) {
+    case COLORMODE_RGB:
+        return 3;
+    case COLORMODE_RGBf:
+        return 3 * Int32(sizeof(Float32));
+    }
+    return 0;
+}
+
+} // namespace
+
+Bool BaseBitmap::GetPixelCnt(Int32 x, Int32 y, Int32 cnt, UChar* buffer, Int32 inc,
+                             COLORMODE dstmode, PIXELCNT) const {
+    const Int32 bytes = pixelBytes(dstmode);
+    if (!buffer || bytes == 0 || inc < bytes || cnt < 0 || x < 0 || y < 0 || y >= h_ ||
+        cnt > w_ - x)
+        return false;
+    const float* src = cnt > 0 ? GetRGBA(x, y) : nullptr;
+    for (Int32 i = 0; i < cnt; ++i, src += 4, buffer += inc) {
+        if (dstmode == COLORMODE_RGBf) {
+            std::memcpy(buffer, src, 3 * sizeof(Float32));
+        } else {
+            for (int c = 0; c < 3; ++c)
+                buffer[c] = UChar(toByte(src[c]));
+        }
+    }
+    return true;
+}
+
+Bool BaseBitmap::SetPixelCnt(Int32 x, Int32 y, Int32 cnt, const UChar* buffer, Int32 inc,
+                             COLORMODE srcmode, PIXELCNT) {
+    const Int32 bytes = pixelBytes(srcmode);
+    if (!buffer || bytes == 0 || inc < bytes || cnt < 0 || x < 0 || y < 0 || y >= h_ ||
+        cnt > w_ - x)
+        return false;
+    float* dst = cnt > 0 ? GetRGBA(x, y) : nullptr;
+    for (Int32 i = 0; i < cnt; ++i, dst += 4, buffer += inc) {
+        if (srcmode == COLORMODE_RGBf) {
+            std::memcpy(dst, buffer, 3 * sizeof(Float32));
+        } else {
+            for (int c = 0; c < 3; ++c)
+                dst[c] = fromByte(buffer[c]);
+        }
+    }
+    return true;
+}
+
+MultipassBitmap* MultipassBitmap::Alloc(Int32 w, Int32 h, COLORMODE) {
+    auto* bmp = new MultipassBitmap();
+    if (bmp->Init(w, h, 32) != IMAGERESULT_OK)
+        Free(bmp);
+    return bmp;
 }
 
 Bool BaseBitmap::CopyTo(BaseBitmap* dst) const {

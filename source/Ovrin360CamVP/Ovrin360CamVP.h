@@ -38,6 +38,12 @@ public:
                                        RenderData* rd) override;
     Bool StereoGetCameraInfo(BaseVideoPost* node, BaseDocument* doc, BaseDraw* bd, RenderData* rd,
                              Int32 index, StereoCameraInfo& info) override;
+    // Combines the pass images into dest by the stereo output (a mono cubemap becomes the
+    // mosaic of its faces) and publishes the frame. False, dest untouched, for fewer than two
+    // passes, an editor-view render, mismatched sizes or no memory for the row buffer.
+    Bool StereoMergeImages(BaseVideoPost* node, BaseBitmap* dest, const BaseBitmap* const* source,
+                           Int32 count, const BaseContainer& settings,
+                           COLORSPACETRANSFORMATION transform) override;
 
     // ---- Camera search -------------------------------------------------------------------------
     // Finds the render's camera and its tag: the render view's linked scene camera, else the

@@ -341,7 +341,7 @@ TEST_F(PublisherTest, WithoutAServerPublishingOnlyUploads) {
     TestLine line(0, 3, 0, 4, false, [](Int32, Int32, Int32) { return 1.0f; });
     pub->publishLine(line.record());
     pub->publishLine(nullptr);
-    pub->publishBuffer(nullptr);
+    pub->publishBuffer(static_cast<VPBuffer*>(nullptr));
     EXPECT_TRUE(SyphonDirectory::serverNames().empty());
     EXPECT_EQ(pub->server, nullptr);
     EXPECT_EQ(Texture().texel(0, 2)[0], 255);

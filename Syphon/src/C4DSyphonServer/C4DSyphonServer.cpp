@@ -235,6 +235,28 @@ void C4DSyphonServer::publishBuffer(VPBuffer* buffer) {
     publish();
 }
 
+void C4DSyphonServer::publishBuffer(const BaseBitmap* bitmap) {
+    if (!bitmap)
+        return;
+    ContextScope scope;
+    if (!scope)
+        return;
+    glEnable(textureTarget);
+    glBindTexture(textureTarget, texture);
+    if (texture) {
+        const Int32 columns = std::min({width, scratchPixels, bitmap->GetBw()});
+        const Int32 rows = std::min(height, bitmap->GetBh());
+        for (Int32 y = 0; columns > 0 && y < rows; ++y) {
+            if (!bitmap->GetPixelCnt(0, y, columns, rowScratch.data(), 3, COLORMODE_RGB,
+                                     PIXELCNT_0))
+                continue;
+            glTexSubImage2D(textureTarget, 0, 0, height - 1 - y, columns, 1, GL_RGB,
+                            GL_UNSIGNED_BYTE, rowScratch.data());
+        }
+    }
+    publish();
+}
+
 // Announces the whole texture. Without a server nothing happens.
 void C4DSyphonServer::publish() {
     if (server)

@@ -2,6 +2,7 @@
 // server, as an OpenGL rectangle texture of the output size in a private context.
 #pragma once
 
+#include "c4d_basebitmap.h"
 #include "c4d_vpbuffer.h"
 #include "ge_vector.h"
 #include "opengl.h"
@@ -30,6 +31,8 @@ public:
     void publishLine(PixelPost* line);
     // Uploads a whole image at 8 bits per channel and publishes.
     void publishBuffer(VPBuffer* buffer);
+    // The same for a merged picture (its colour only).
+    void publishBuffer(const BaseBitmap* bitmap);
     // Deletes the texture and framebuffer and stops the server.
     void shutdown();
 

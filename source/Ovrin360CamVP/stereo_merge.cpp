@@ -1,0 +1,197 @@
+// The merge of a multi-camera render: every output pixel gathers its eye colours from the pass
+// images of the faces that cover it, and the stereo output combines them (side by side,
+// interlaced or anaglyph; a mono cubemap becomes the mosaic of its faces).
+#include "Ovrin360CamVP.h"
+
+#include "C4DSyphonServer.h"
+#include "Ovrin360CamVP/anaglyph.h"
+#include "Ovrin360CamVP/ovp_ids.h"
+#include "Ovrin360CamVP/stereo_merge.h"
+#include "c4d_basebitmap.h"
+#include "ovrin/ovrin_console.h"
+#include "ovrin/ovrin_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <new>
+
+Bool MergeRowFloats(Int32 passCount, Int32 width, std::size_t& floats) {
+    floats = 0;
+    if (passCount <= 0 || width <= 0)
+        return false;
+    const std::uint64_t n = std::uint64_t(passCount) * std::uint64_t(width) * 3u;
+    if (n > std::uint64_t(std::numeric_limits<std::ptrdiff_t>::max()) / sizeof(Float32))
+        return false;
+    floats = std::size_t(n);
+    return true;
+}
+
+namespace {
+
+constexpr Int32 RGB = 3;
+const Float32 black[RGB] = {0, 0, 0};
+
+// The columns first..last (inclusive) of an area on row y, clipped to 0..width-1; empty when
+// the area misses the row.
+struct Span {
+    Int32 first = 0;
+    Int32 last = -1;
+    bool Contains(Int32 x) const { return first <= x && x <= last; }
+};
+
+Span SpanOnRow(const Vector& start, const Vector& end, Float shiftX, Float shiftY, Int32 y,
+               Int32 width) {
+    const Float y0 = start.y + shiftY, y1 = end.y + shiftY;
+    if (!(y0 <= y && y <= y1))
+        return {};
+    // Inclusive bounds: the first whole column at or after start, the last at or before end.
+    const Float x0 = std::max(std::ceil(start.x + shiftX), 0.0);
+    const Float x1 = std::min(std::floor(end.x + shiftX), Float(width - 1));
+    if (!(x0 <= x1))
+        return {};
+    return {Int32(x0), Int32(x1)};
+}
+
+// Where one eye's colour comes from along a row: the pass of each face that covers the row, in
+// face order (the first face containing a pixel wins).
+struct EyeRow {
+    Span spans[6];
+    Int32 passes[6] = {};
+    Int32 count = 0;
+};
+
+Vector64 ToVector(const Float32* c) {
+    return {c[0], c[1], c[2]};
+}
+
+void Store(Float32* out, const Vector64& c) {
+    out[0] = Float32(c.x);
+    out[1] = Float32(c.y);
+    out[2] = Float32(c.z);
+}
+
+void Copy(Float32* out, const Float32* c) {
+    out[0] = c[0];
+    out[1] = c[1];
+    out[2] = c[2];
+}
+
+} // namespace
+
+Bool Ovrin360CamVP::StereoMergeImages(BaseVideoPost*, BaseBitmap* dest,
+                                      const BaseBitmap* const* source, Int32 count,
+                                      const BaseContainer&, COLORSPACETRANSFORMATION) {
+    OvrinPrintfNull("Stereo MERGE!");
+    if (passCount < 2 || viewportRender)
+        return false;
+    // A host handing fewer images than passes would have us read past its list.
+    if (!dest || !source || count < passCount ||
+        std::any_of(source, source + passCount, [](const BaseBitmap* b) { return !b; })) {
+        OvrinPrintf("Merge error: [%d] images for [%d] passes", count, passCount);
+        return false;
+    }
+    const Int32 w = source[0]->GetBw(), h = source[0]->GetBh();
+    if (dest->GetBw() != w || dest->GetBh() != h) {
+        OvrinPrintf("Merge error: source size [%d/%d] != dest [%d/%d]", w, h, dest->GetBw(),
+                    dest->GetBh());
+        return false;
+    }
+    for (Int32 i = 1; i < passCount; ++i) {
+        if (source[i]->GetBw() != w || source[i]->GetBh() != h) {
+            OvrinPrintf("Merge error: channel [%d] size differ [%d/%d]", i, source[i]->GetBw(),
+                        source[i]->GetBh());
+            return false;
+        }
+    }
+
+    std::size_t floats = 0;
+    std::unique_ptr<Float32[]> buffer;
+    if (MergeRowFloats(passCount, w, floats))
+        buffer.reset(new (std::nothrow) Float32[floats]);
+    if (!buffer) {
+#if OVRIN_EDITION < 20
+        OvrinPrintf("Merge error: out of memory!");
+#endif
+        return false;
+    }
+    const std::size_t rowFloats = std::size_t(w) * RGB;
+    auto row = [&](Int32 pass) { return buffer.get() + std::size_t(pass) * rowFloats; };
+    const Int32 rowBytes = Int32(RGB * sizeof(Float32));
+
+    const Int32 eyesUsed = std::clamp(eyeCount, 1, 2);
+    const AnaglyphTable* table = ChooseAnaglyph(anaglyphColors, anaglyphMethod);
+    Float32* out = row(0);
+
+    for (Int32 y = 0; y < h; ++y) {
+        for (Int32 p = 0; p < passCount; ++p)
+            source[p]->GetPixelCnt(0, y, w, reinterpret_cast<UChar*>(row(p)), rowBytes,
+                                   COLORMODE_RGBf, PIXELCNT_0);
+
+        // The faces of each eye that cover this row, and the eyes' own spans.
+        EyeRow eyeRows[2];
+        for (Int32 e = 0; e < eyesUsed; ++e) {
+            const Area& eyeArea = eyes[e].area;
+            for (Int32 f = 0; f < faceCount && f < 6; ++f) {
+                const Int32 pass = e * faceCount + f;
+                const Span s = SpanOnRow(faces[f].area.start, faces[f].area.end, eyeArea.start.x,
+                                         eyeArea.start.y, y, w);
+                if (pass < passCount && s.last >= s.first) {
+                    eyeRows[e].spans[eyeRows[e].count] = s;
+                    eyeRows[e].passes[eyeRows[e].count++] = pass;
+                }
+            }
+        }
+        auto eyeColour = [&](Int32 e, Int32 x) -> const Float32* {
+            const EyeRow& er = eyeRows[e];
+            for (Int32 i = 0; i < er.count; ++i)
+                if (er.spans[i].Contains(x))
+                    return row(er.passes[i]) + std::size_t(x) * RGB;
+            return black;
+        };
+        const Span eye0 = SpanOnRow(eyes[0].area.start, eyes[0].area.end, 0, 0, y, w);
+        const Span eye1 = SpanOnRow(eyes[1].area.start, eyes[1].area.end, 0, 0, y, w);
+
+        for (Int32 x = 0; x < w; ++x) {
+            const Float32* c0 = eyeColour(0, x);
+            Float32* o = out + std::size_t(x) * RGB;
+            if (eyesUsed == 1) {
+                Copy(o, c0);
+                continue;
+            }
+            const Float32* c1 = eyeColour(1, x);
+            if (stereoSideBySide) {
+                Copy(o, eye0.Contains(x) ? c0 : eye1.Contains(x) ? c1 : black);
+            } else if (stereoInterlaced) {
+                const Int32 parity = interlacePattern == OVRINVP_INTERLACE_COLUMNS        ? x
+                                     : interlacePattern == OVRINVP_INTERLACE_CHECKERBOARD ? x + y
+                                                                                          : y;
+                Copy(o, parity % 2 == 0 ? c0 : c1);
+            } else if (stereoAnaglyph) {
+                const bool outsideDome =
+                    isFulldome &&
+                    domeMasked(Vector64((x - renderArea.start.x) / (renderArea.width - 1),
+                                        (y - renderArea.start.y) / (renderArea.height - 1), 0));
+                if (outsideDome)
+                    Copy(o, c0);
+                else if (table)
+                    Store(o, MergeAnaglyph(*table, ToVector(c0), ToVector(c1), anaglyphGamma));
+                else
+                    Copy(o, black);
+            } else {
+                Copy(o, black);
+            }
+        }
+        dest->SetPixelCnt(0, y, w, reinterpret_cast<const UChar*>(out), rowBytes, COLORMODE_RGBf,
+                          PIXELCNT_0);
+    }
+
+    if (syphonEnabled && dest->IsMultipassBitmap()) {
+        OvrinPrintfNull("SY!!");
+        C4DSyphonServer::Instance()->publishBuffer(dest);
+    }
+    return true;
+}
