@@ -331,7 +331,8 @@ bool ParameterToJson(const GeData& v, const ParamRef& p,
         out = {{"num", v.GetTime().GetNumerator()}, {"den", v.GetTime().GetDenominator()}};
         return true;
     case DA_ALIASLINK: {
-        const BaseList2D* target = v.GetBaseLink()->ForceGetLink();
+        const BaseLink* link = v.GetBaseLink();
+        const BaseList2D* target = link ? link->ForceGetLink() : nullptr;
         const std::string path = target ? pathOf(target) : std::string();
         out = path.empty() ? ordered_json(nullptr) : ordered_json{{"link", path}};
         return true;
