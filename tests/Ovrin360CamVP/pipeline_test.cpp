@@ -1,0 +1,458 @@
+// The render effect driven through the host's render protocol by hand: the start-of-render
+// check and its console messages, editor-view renders, dome blanking, the cubemap's switch of the
+// render settings and the pass order across frames.
+#include "Ovrin360CamVP/ovp_ids.h"
+#include "OvrinTag/otag_ids.h"
+#include "OvrinTag/ovrin_fixture.h"
+#include "c4d_basedraw.h"
+#include "c4d_console.h"
+#include "c4d_render.h"
+#include "render_state.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string noCameraLine =
+    "--- Ovrin360Cam: No Ovrin camera found! Create a camera on the Plugins Menu.";
+const std::string noTagLine =
+    "--- Ovrin360Cam: No Ovrin tag found! Add a Ovrin tag to the active camera.";
+const std::string alphaOffLine = "--- Ovrin360Cam: Alpha channel disabled for Stereoscopic render";
+
+constexpr Int32 activeInfo = 0x430; // custom lens, per-pixel and per-line hooks
+
+class Pipeline : public OvrinDocument {
+protected:
+    void SetUp() override {
+        OvrinDocument::SetUp();
+        SetSize(64, 64);
+    }
+
+    // Starts over with an empty document, for tables of scenes in one test.
+    void NewDocument() {
+        TearDown();
+        SetUp();
+    }
+
+    void SetSize(Int32 w, Int32 h) {
+        rd->GetDataInstance()->SetFloat(RENDERDATA_WIDTH, w);
+        rd->GetDataInstance()->SetFloat(RENDERDATA_HEIGHT, h);
+    }
+
+    BaseObject* TaggedCamera(Int32 projection, Bool enabled = true) {
+        BaseObject* op = AddCamera();
+        BaseTag* t = AddTag(op);
+        EXPECT_NE(t, nullptr);
+        t->GetDataInstance()->SetBool(OVRINTAG_ENABLED, enabled);
+        t->GetDataInstance()->SetInt32(OVRINTAG_PROJECTION, projection);
+        return op;
+    }
+    static BaseContainer& TagData(BaseObject* cam) {
+        return *cam->GetTag(ID_OVRINTAG)->GetDataInstance();
+    }
+    BaseContainer& EffectSettings() const { return *Effect()->GetDataInstance(); }
+
+    // The start-of-render check on a render that carries the render settings, as the host's
+    // renderer prepares it; returns the console lines it printed.
+    Lines Allocate() {
+        render.SetRenderData(*rd->GetDataInstance());
+        host::ConsoleCapture console;
+        EffectData()->AllocateBuffers(Effect(), &render, doc);
+        return console.Lines();
+    }
+
+    void Call(VIDEOPOSTCALL point, Bool open, Int32 frame = 0) {
+        VideoPostStruct vps;
+        vps.doc = doc;
+        vps.render = &render;
+        vps.vp = point;
+        vps.open = open;
+        vps.frame = frame;
+        vps.time = BaseTime(frame, 30);
+        EXPECT_EQ(EffectData()->Execute(Effect(), &vps), RENDERRESULT_OK);
+    }
+
+    // The host's notice that a render into the editor view starts or ends.
+    void NotifyEditorRender(Bool start) {
+        RenderNotificationData note;
+        note.doc = doc;
+        note.start = start;
+        note.external = false;
+        EffectData()->Message(Effect(), MSG_MULTI_RENDERNOTIFICATION, &note);
+    }
+
+    // An image of w × h pixels, each (0.2, 0.4, 0.6) plus alpha 0.5 when comp is 4, handed to
+    // ExecutePixel row by row as the renderer's line records, the way the renderer shades them.
+    std::vector<Float32> ShadedImage(Int32 w, Int32 h, Int32 comp = 4) {
+        const Float32 fill[4] = {0.2f, 0.4f, 0.6f, 0.5f};
+        std::vector<Float32> image(size_t(w) * size_t(h) * size_t(comp));
+        for (size_t i = 0; i < image.size(); ++i)
+            image[i] = fill[i % size_t(comp)];
+        for (Int32 y = 0; y < h; ++y) {
+            PixelPost pp;
+            pp.col = &image[size_t(y) * size_t(w) * size_t(comp)];
+            pp.comp = comp;
+            pp.xmin = 0;
+            pp.xmax = w - 1;
+            pp.line = y;
+            pp.validLine = true;
+            for (Int32 x = 0; x < w; ++x)
+                EffectData()->ExecutePixel(Effect(), &pp, x, 0, 0);
+        }
+        return image;
+    }
+
+    Render render;
+};
+
+// What one pixel of ShadedImage holds: blanked (opaque black) or the fill left alone.
+testing::AssertionResult PixelIs(const std::vector<Float32>& image, Int32 w, Int32 x, Int32 y,
+                                 bool blanked) {
+    const Float32* p = &image[(size_t(y) * size_t(w) + size_t(x)) * 4];
+    const std::vector<Float32> got(p, p + 4);
+    const std::vector<Float32> want = blanked ? std::vector<Float32>{0.0f, 0.0f, 0.0f, 1.0f}
+                                              : std::vector<Float32>{0.2f, 0.4f, 0.6f, 0.5f};
+    if (got == want)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << ") is (" << got[0] << ", " << got[1] << ", " << got[2]
+           << ", " << got[3] << "), expected " << (blanked ? "blanked" : "untouched");
+}
+
+// ---- The start-of-render check ------------------------------------------------------------
+
+TEST_F(Pipeline, StartCheckReportsAMissingCameraOrTagAndStaysOutOfTheRender) {
+    struct Case {
+        const char* name;
+        std::function<void()> scene;
+        Lines console;
+        Int32 info;
+    } cases[] = {
+        {"empty document", [] {}, {noCameraLine}, 0},
+        {"a camera without a tag", [&] { AddCamera(); }, {noCameraLine}, 0},
+        {"the only tag is switched off",
+         [&] { TaggedCamera(OVRINTAG_PROJECTION_DOME, false); },
+         {noCameraLine},
+         0},
+        {"render view linked to an untagged camera while another has an enabled tag",
+         [&] {
+             TaggedCamera(OVRINTAG_PROJECTION_DOME);
+             doc->GetRenderBaseDraw()->SetSceneCamera(AddCamera());
+         },
+         {noTagLine},
+         0},
+        {"render view linked to a camera whose tag is switched off",
+         [&] {
+             TaggedCamera(OVRINTAG_PROJECTION_DOME);
+             doc->GetRenderBaseDraw()->SetSceneCamera(
+                 TaggedCamera(OVRINTAG_PROJECTION_DOME, false));
+         },
+         {},
+         0},
+        {"an enabled tag", [&] { TaggedCamera(OVRINTAG_PROJECTION_DOME); }, {}, activeInfo},
+        {"render view linked to a tagged camera",
+         [&] {
+             AddCamera();
+             doc->GetRenderBaseDraw()->SetSceneCamera(TaggedCamera(OVRINTAG_PROJECTION_PANORAMA));
+         },
+         {},
+         activeInfo},
+    };
+    int checked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewDocument();
+        // Every document gets the render effect, with or without a tag to add it.
+        ASSERT_NE(FindOvrinVideoPost(doc, true), nullptr);
+        c.scene();
+        EXPECT_EQ(Allocate(), c.console);
+        EXPECT_EQ(EffectData()->GetRenderInfo(Effect()), c.info);
+        EXPECT_EQ(EffectData()->lensActive, c.info ? 1 : 0);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 7);
+}
+
+TEST_F(Pipeline, AFailedCheckSwitchesAnEffectOffThatWasActiveInTheLastRender) {
+    TaggedCamera(OVRINTAG_PROJECTION_DOME);
+    EXPECT_EQ(Allocate(), Lines{});
+    ASSERT_EQ(EffectData()->GetRenderInfo(Effect()), activeInfo);
+
+    BaseObject* plain = AddCamera();
+    doc->GetRenderBaseDraw()->SetSceneCamera(plain);
+    EXPECT_EQ(Allocate(), Lines{noTagLine});
+    EXPECT_EQ(EffectData()->GetRenderInfo(Effect()), 0);
+
+    // Without the lens every entry point leaves the render alone: no ray is made.
+    Call(VIDEOPOSTCALL_FRAMESEQUENCE, true);
+    Call(VIDEOPOSTCALL_RENDER, true);
+    Ray ray;
+    ray.p = Vector64(1, 2, 3);
+    ray.v = Vector64(4, 5, 6);
+    EffectData()->CreateRay(&ray, 32, 32);
+    EXPECT_EQ(ray.p, Vector64(1, 2, 3));
+    EXPECT_EQ(ray.v, Vector64(4, 5, 6));
+    const std::vector<Float32> image = ShadedImage(64, 64);
+    EXPECT_TRUE(PixelIs(image, 64, 0, 0, false)); // a dome corner, not blanked
+}
+
+// ---- Editor-view renders ------------------------------------------------------------------
+
+TEST_F(Pipeline, EditorViewRendersFollowTheTagsEditorSwitchesAndLinkTheCameraForTheSequence) {
+    struct Case {
+        const char* name;
+        bool viewLinked;   // the editor view already looks through the tagged camera
+        bool editorRender; // OVRINTAG_EDITOR_RENDER
+        bool renderView;   // OVRINTAG_EDITOR_RENDER_VIEW
+        bool active;
+    } cases[] = {
+        {"own view camera, editor render on", false, true, false, true},
+        {"own view camera, editor render off", false, false, true, false},
+        {"camera view, view switch on", true, false, true, true},
+        {"camera view, view switch off", true, true, false, false},
+    };
+    int checked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewDocument();
+        BaseObject* cam = TaggedCamera(OVRINTAG_PROJECTION_DOME);
+        TagData(cam).SetBool(OVRINTAG_EDITOR_RENDER, c.editorRender);
+        TagData(cam).SetBool(OVRINTAG_EDITOR_RENDER_VIEW, c.renderView);
+        BaseDraw* view = doc->GetRenderBaseDraw();
+        if (c.viewLinked)
+            view->SetSceneCamera(cam);
+
+        host::RenderState::Scope editorRendering(CHECKISRUNNING_EDITORRENDERING);
+        NotifyEditorRender(true);
+        EXPECT_EQ(Allocate(), Lines{});
+        EXPECT_EQ(EffectData()->GetRenderInfo(Effect()), c.active ? activeInfo : 0);
+        Call(VIDEOPOSTCALL_FRAMESEQUENCE, true);
+        // An active render looks through the tagged camera; the link it made is undone at the
+        // end, a link the user made stays.
+        EXPECT_EQ(view->GetSceneCamera(doc), c.active || c.viewLinked ? cam : nullptr);
+        Call(VIDEOPOSTCALL_FRAMESEQUENCE, false);
+        NotifyEditorRender(false);
+        EXPECT_EQ(view->GetSceneCamera(doc), c.viewLinked ? cam : nullptr);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 4);
+}
+
+TEST_F(Pipeline, EditorViewRendersBlankEverythingOutsideTheAreaFittedToTheTagsAspect) {
+    // 64 × 64 fitted to 2:1 keeps rows 16..47 (letter-box); a cubemap fits to 1:1, so 64 × 32
+    // keeps columns 16..47 (pillar-box).
+    struct Case {
+        const char* name;
+        Int32 projection;
+        Float aspect;
+        Int32 w, h;
+        Int32 first, last; // kept rows (letter-box) or columns (pillar-box)
+        bool rows;
+    } cases[] = {
+        {"panorama 2:1 in a square view", OVRINTAG_PROJECTION_PANORAMA, 2.0, 64, 64, 16, 47, true},
+        {"cubemap in a 2:1 view", OVRINTAG_PROJECTION_CUBEMAP, 6.0, 64, 32, 16, 47, false},
+        {"panorama 2:1 in a 2:1 view", OVRINTAG_PROJECTION_PANORAMA, 2.0, 64, 32, 0, 63, false},
+    };
+    int checked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewDocument();
+        SetSize(c.w, c.h);
+        BaseObject* cam = TaggedCamera(c.projection);
+        TagData(cam).SetFloat(OVRINTAG_ASPECT, c.aspect);
+
+        host::RenderState::Scope editorRendering(CHECKISRUNNING_EDITORRENDERING);
+        NotifyEditorRender(true);
+        Allocate();
+        ASSERT_EQ(EffectData()->GetRenderInfo(Effect()), activeInfo);
+        Call(VIDEOPOSTCALL_FRAMESEQUENCE, true);
+        Call(VIDEOPOSTCALL_FRAME, true);
+        Call(VIDEOPOSTCALL_RENDER, true);
+        const std::vector<Float32> image = ShadedImage(c.w, c.h);
+        int blanked = 0;
+        for (Int32 y = 0; y < c.h; ++y)
+            for (Int32 x = 0; x < c.w; ++x) {
+                const Int32 along = c.rows ? y : x;
+                const bool outside = along < c.first || along > c.last;
+                EXPECT_TRUE(PixelIs(image, c.w, x, y, outside));
+                blanked += outside;
+            }
+        EXPECT_EQ(blanked, c.w * c.h - (c.last - c.first + 1) * (c.rows ? c.w : c.h));
+        Call(VIDEOPOSTCALL_RENDER, false);
+        Call(VIDEOPOSTCALL_FRAME, false);
+        Call(VIDEOPOSTCALL_FRAMESEQUENCE, false);
+        NotifyEditorRender(false);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+}
+
+// ---- Dome blanking ------------------------------------------------------------------------
+
+// Pixel (x, y) of a 64 × 64 dome lies inside the circle through the edge pixels' centres:
+// u = x/63, v = y/63 and (2u − 1)² + (1 − 2v)² ≤ 1, in integers. Sums of two odd squares are
+// never 63², so no pixel sits on the circle itself.
+bool insideDome64(Int32 x, Int32 y) {
+    const Int32 a = 2 * x - 63, b = 2 * y - 63;
+    return a * a + b * b <= 63 * 63;
+}
+
+TEST_F(Pipeline, FulldomeMaskModeZeroBlanksOutsideTheCircleOnly) {
+    struct Case {
+        const char* name;
+        Int32 projection;
+        Int32 maskMode;
+        bool blanks;
+    } cases[] = {
+        {"dome, circle mask", OVRINTAG_PROJECTION_DOME, OVRINVP_DOME_MASK_CIRCLE, true},
+        {"dome, no mask", OVRINTAG_PROJECTION_DOME, OVRINVP_DOME_MASK_NONE, false},
+        {"panorama, circle mask", OVRINTAG_PROJECTION_PANORAMA, OVRINVP_DOME_MASK_CIRCLE, false},
+    };
+    int checked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewDocument();
+        TaggedCamera(c.projection);
+        EffectSettings().SetInt32(OVRINVP_DOME_MASK, c.maskMode);
+        Allocate();
+        ASSERT_EQ(EffectData()->GetRenderInfo(Effect()), activeInfo);
+        Call(VIDEOPOSTCALL_FRAMESEQUENCE, true);
+        Call(VIDEOPOSTCALL_FRAME, true);
+        Call(VIDEOPOSTCALL_RENDER, true);
+        const std::vector<Float32> image = ShadedImage(64, 64);
+        int blanked = 0;
+        for (Int32 y = 0; y < 64; ++y)
+            for (Int32 x = 0; x < 64; ++x) {
+                const bool outside = c.blanks && !insideDome64(x, y);
+                EXPECT_TRUE(PixelIs(image, 64, x, y, outside));
+                blanked += outside;
+            }
+        // 3096 of 4096 pixels lie inside: the circle's radius is 31.5 pixels, π·31.5² ≈ 3117.
+        EXPECT_EQ(blanked, c.blanks ? 4096 - 3096 : 0);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+}
+
+TEST_F(Pipeline, BlankingAThreeComponentLineLeavesTheNextPixelAlone) {
+    // Without an alpha slot, a blanked pixel's fourth float is the next pixel's red.
+    TaggedCamera(OVRINTAG_PROJECTION_DOME);
+    Allocate();
+    Call(VIDEOPOSTCALL_FRAMESEQUENCE, true);
+    Call(VIDEOPOSTCALL_RENDER, true);
+    const std::vector<Float32> image = ShadedImage(64, 64, 3);
+    int blanked = 0;
+    for (Int32 y = 0; y < 64; ++y)
+        for (Int32 x = 0; x < 64; ++x) {
+            const Float32* p = &image[(size_t(y) * 64 + size_t(x)) * 3];
+            const bool outside = !insideDome64(x, y);
+            EXPECT_EQ(std::vector<Float32>(p, p + 3),
+                      outside ? (std::vector<Float32>{0.0f, 0.0f, 0.0f})
+                              : (std::vector<Float32>{0.2f, 0.4f, 0.6f}))
+                << "pixel (" << x << ", " << y << ")";
+            blanked += outside;
+        }
+    EXPECT_EQ(blanked, 4096 - 3096);
+}
+
+// ---- The cubemap's multi-camera switch ----------------------------------------------------
+
+TEST_F(Pipeline, CubemapLayoutsOtherThanSingleFaceSwitchTheRenderToMultiCameraWithoutAlpha) {
+    struct Case {
+        Int32 projection, layout;
+        bool stereoBefore;
+        bool stereoAfter, alphaAfter;
+        Lines console;
+    } cases[] = {
+        {OVRINTAG_PROJECTION_CUBEMAP, OVRIN_CUBEMAP_CROSS_HORIZONTAL, false, true, false, {}},
+        {OVRINTAG_PROJECTION_CUBEMAP, OVRIN_CUBEMAP_CROSS_VERTICAL, false, true, false, {}},
+        {OVRINTAG_PROJECTION_CUBEMAP, OVRIN_CUBEMAP_STRIP_HORIZONTAL, false, true, false, {}},
+        {OVRINTAG_PROJECTION_CUBEMAP, OVRIN_CUBEMAP_GRID_HORIZONTAL, false, true, false, {}},
+        {OVRINTAG_PROJECTION_CUBEMAP, OVRIN_CUBEMAP_STRIP_VERTICAL, false, true, false, {}},
+        {OVRINTAG_PROJECTION_CUBEMAP, OVRIN_CUBEMAP_GRID_VERTICAL, false, true, false, {}},
+        {OVRINTAG_PROJECTION_CUBEMAP, OVRIN_CUBEMAP_SINGLE_FACE, false, false, true, {}},
+        // A stereo render loses its alpha whatever the layout, and says so.
+        {OVRINTAG_PROJECTION_CUBEMAP, OVRIN_CUBEMAP_SINGLE_FACE, true, true, false, {alphaOffLine}},
+        // Only a cubemap camera reads the layout.
+        {OVRINTAG_PROJECTION_DOME, OVRIN_CUBEMAP_CROSS_HORIZONTAL, false, false, true, {}},
+    };
+    int checked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "projection " << c.projection << " layout " << c.layout
+                                        << (c.stereoBefore ? " stereo" : ""));
+        NewDocument();
+        TaggedCamera(c.projection);
+        EffectSettings().SetInt32(OVRINVP_CUBEMAP_LAYOUT, c.layout);
+        rd->GetDataInstance()->SetBool(RENDERDATA_STEREO, c.stereoBefore);
+        rd->GetDataInstance()->SetBool(RENDERDATA_ALPHACHANNEL, true);
+        const BaseContainer userSettings = *rd->GetDataInstance();
+
+        EXPECT_EQ(Allocate(), c.console);
+        EXPECT_EQ(EffectData()->GetRenderInfo(Effect()), activeInfo);
+        const BaseContainer renderSettings = render.GetRenderData();
+        EXPECT_EQ(renderSettings.GetBool(RENDERDATA_STEREO), c.stereoAfter);
+        EXPECT_EQ(renderSettings.GetBool(RENDERDATA_ALPHACHANNEL), c.alphaAfter);
+        // Only the render's own copy changes; the scene's render settings stay as they were.
+        EXPECT_TRUE(*rd->GetDataInstance() == userSettings);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 9);
+}
+
+// ---- Passes across frames -----------------------------------------------------------------
+
+TEST_F(Pipeline, StereoCubemapPassesRunFacesOfTheLeftEyeThenTheRightInEveryFrame) {
+    // Side by side on 64 × 64: the left eye is columns 0..31, the right 32..63; each eye holds
+    // the six faces of the 4 × 3 cross.
+    TaggedCamera(OVRINTAG_PROJECTION_CUBEMAP);
+    EffectSettings().SetInt32(OVRINVP_CUBEMAP_LAYOUT, OVRIN_CUBEMAP_CROSS_HORIZONTAL);
+    EffectSettings().SetInt32(OVRINVP_STEREO_OUTPUT, OVRINVP_STEREO_OUTPUT_SIDE_BY_SIDE);
+    EffectSettings().SetInt32(OVRINVP_STEREO_ARRANGEMENT, OVRINVP_STEREO_ARRANGEMENT_WIDTH);
+    rd->GetDataInstance()->SetBool(RENDERDATA_STEREO, true);
+    Allocate();
+    Ovrin360CamVP* vp = EffectData();
+    ASSERT_EQ(vp->GetRenderInfo(Effect()), activeInfo);
+    ASSERT_EQ(vp->passCount, 12);
+
+    Call(VIDEOPOSTCALL_FRAMESEQUENCE, true);
+    ASSERT_EQ(vp->eyes[0].area.start.x, 0);
+    ASSERT_EQ(vp->eyes[1].area.start.x, 32);
+    std::vector<Int32> faceChannels;
+    for (const ViewCell& f : vp->faces)
+        faceChannels.push_back(f.channel);
+    std::vector<Int32> sorted = faceChannels;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(sorted, (std::vector<Int32>{0, 1, 2, 3, 4, 5})); // six distinct faces
+
+    int checked = 0;
+    for (Int32 frame = 0; frame < 3; ++frame) {
+        Call(VIDEOPOSTCALL_FRAME, true, frame);
+        for (Int32 pass = 0; pass < 12; ++pass) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame << " pass " << pass);
+            Call(VIDEOPOSTCALL_RENDER, true, frame);
+            const Int32 face = pass % 6, eye = pass / 6;
+            EXPECT_EQ(vp->passIndex, pass);
+            EXPECT_EQ(vp->currentFace.channel, faceChannels[size_t(face)]);
+            EXPECT_EQ(vp->currentEye.channel, eye);
+            // The face's cell, placed in its eye's half of the image.
+            EXPECT_EQ(vp->renderArea.start.x, vp->faces[face].area.start.x + 32 * eye);
+            EXPECT_EQ(vp->renderArea.start.y, vp->faces[face].area.start.y);
+            EXPECT_EQ(vp->renderArea.width, vp->faces[face].area.width);
+            EXPECT_EQ(vp->renderArea.height, vp->faces[face].area.height);
+            Call(VIDEOPOSTCALL_RENDER, false, frame);
+            ++checked;
+        }
+        Call(VIDEOPOSTCALL_FRAME, false, frame);
+    }
+    Call(VIDEOPOSTCALL_FRAMESEQUENCE, false, 2);
+    EXPECT_EQ(checked, 36);
+}
+
+} // namespace
