@@ -1,0 +1,198 @@
+// Whole renders through the host's renderer and the plug-in's lens, checked against what the
+// environment must look like through each projection.
+#include "OvrinTag/otag_ids.h"
+#include "OvrinTag/ovrin_fixture.h"
+#include "c4d_console.h"
+#include "document_render.h"
+#include "support/test_image.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+class DocumentRender : public OvrinDocument {
+protected:
+    void TearDown() override {
+        OvrinDocument::TearDown();
+        if (!envPath.empty())
+            std::filesystem::remove(envPath);
+    }
+
+    // Writes a w × h equirectangular environment whose texel (x, y) holds f at its centre
+    // ((x + ½)/w, (y + ½)/h) and makes it the document's environment; returns its RGB values.
+    std::vector<float> SetEnvironment(int w, int h,
+                                      const std::function<void(double, double, float*)>& f) {
+        std::vector<float> rgb(size_t(w) * size_t(h) * 3);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                f((x + 0.5) / w, (y + 0.5) / h, &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]);
+        envPath = testing_support::TempImagePath("environment.exr");
+        EXPECT_TRUE(testing_support::WriteRgbImage(envPath, w, h, rgb));
+        doc->GetDataInstance()->SetFilename(DOCUMENT_ENVIRONMENT_IMAGE, Filename(String(envPath)));
+        return rgb;
+    }
+
+    // A camera at the origin with the given heading, pitch and bank, tagged for projection.
+    BaseObject* LensCamera(Int32 projection, const Vector& hpb) {
+        BaseObject* cam = AddCamera();
+        cam->SetRelRot(hpb);
+        BaseTag* t = AddTag(cam);
+        EXPECT_NE(t, nullptr);
+        t->GetDataInstance()->SetInt32(OVRINTAG_PROJECTION, projection);
+        return cam;
+    }
+
+    host::ImagePixels Render(int w, int h) {
+        rd->GetDataInstance()->SetFloat(RENDERDATA_WIDTH, w);
+        rd->GetDataInstance()->SetFloat(RENDERDATA_HEIGHT, h);
+        host::RenderJob job;
+        job.threads = 2;
+        host::RenderOutcome outcome;
+        std::string error;
+        EXPECT_TRUE(host::RenderDocument(doc, job, outcome, error)) << error;
+        EXPECT_EQ(outcome.passes, 1);
+        EXPECT_EQ(outcome.lastFrame.width, w);
+        EXPECT_EQ(outcome.lastFrame.height, h);
+        return outcome.lastFrame;
+    }
+
+    std::string envPath;
+};
+
+TEST_F(DocumentRender, WithoutATaggedCameraThePerspectiveCameraRendersAndTheConsoleSaysWhy) {
+    // An environment whose texels hold their own position: red = u, green = v.
+    SetEnvironment(128, 64, [](double u, double v, float* c) {
+        c[0] = float(u);
+        c[1] = float(v);
+        c[2] = 0.0f;
+    });
+    AddCamera(); // no tag: the render effect stays out, the camera looks along +Z
+    ASSERT_NE(FindOvrinVideoPost(doc, true), nullptr);
+    host::ConsoleCapture console;
+    const host::ImagePixels image = Render(64, 64);
+    EXPECT_EQ(console.Lines(),
+              std::vector<std::string>{
+                  "--- Ovrin360Cam: No Ovrin camera found! Create a camera on the Plugins Menu."});
+    // The middle of the picture looks straight ahead, the environment's centre (0.5, 0.5); a
+    // 36 mm lens on a 36 mm aperture sees 53° across, so the corners are far from it.
+    EXPECT_NEAR(image.Pixel(32, 32)[0], 0.5f, 0.01f);
+    EXPECT_NEAR(image.Pixel(32, 32)[1], 0.5f, 0.01f);
+    EXPECT_EQ(image.Pixel(32, 32)[3], 1.0f);
+    // The top-left pixel looks atan(18/36) = 26.6° to the left, and above the horizon.
+    EXPECT_NEAR(image.Pixel(0, 0)[0], 0.5f - 26.6f / 360.0f, 0.01f);
+    EXPECT_LT(image.Pixel(0, 0)[1], 0.45f);
+}
+
+// The renders below fail today and are disabled until the renderer is mended. The lens, like
+// ExecutePixel's blanking and `ovrin360 rays --pixel`, puts the centre of pixel i at position i
+// (u = 0 on the first column, 1 on the last), but the renderer hands it i + ½: every render is
+// half a pixel off (the dome's centre lands at (31.5, 31.5) of a 65 × 65 image, and the panorama
+// below has a mean error of 4.8e-3). The panorama also needs the environment lookup to read
+// position u at texel u·(w − 1) (v at v·(h − 1)), the lens's own image convention; with the
+// renderer alone mended its error is still 2.4e-3.
+
+TEST_F(DocumentRender, DISABLED_PanoramaThroughAnUnturnedCameraReproducesTheEnvironment) {
+    // Smooth and periodic in u, constant along each pole; red is odd about the image centre
+    // and green falls from top to bottom, so a mirrored, turned or shifted lookup shows.
+    constexpr int w = 128, h = 64;
+    const std::vector<float> env = SetEnvironment(w, h, [](double u, double v, float* c) {
+        c[0] = float(0.5 + 0.3 * std::sin(2 * pi * u) * std::sin(pi * v));
+        c[1] = float(0.5 + 0.4 * std::cos(pi * v));
+        c[2] = float(0.5 + 0.2 * std::cos(2 * pi * u + 1.0) * std::sin(pi * v));
+    });
+    LensCamera(OVRINTAG_PROJECTION_PANORAMA, Vector(0, 0, 0));
+    const host::ImagePixels image = Render(w, h);
+    ASSERT_EQ(image.rgba.size(), size_t(w) * h * 4);
+
+    double error = 0, worst = 0;
+    int worstX = 0, worstY = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const double e = std::abs(image.Pixel(x, y)[c] -
+                                          env[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(c)]);
+                error += e;
+                if (e > worst) {
+                    worst = e;
+                    worstX = x;
+                    worstY = y;
+                }
+            }
+    const double mean = error / (w * h * 3);
+    EXPECT_LT(mean, 1e-3) << "worst " << worst << " at (" << worstX << ", " << worstY << ")";
+    EXPECT_EQ(image.Pixel(w / 2, h / 2)[3], 1.0f);
+}
+
+// Inside the blanking circle every pixel has a ray; outside it every pixel is opaque black. Today
+// twelve pixels on the lower right of the rim come out transparent: their rays, half a pixel
+// further out than the blanking, fall outside the lens's circle.
+TEST_F(DocumentRender, DISABLED_UniformEnvironmentFillsTheDomeCircleAndBlanksTheRest) {
+    SetEnvironment(16, 8, [](double, double, float* c) {
+        c[0] = 0.25f;
+        c[1] = 0.5f;
+        c[2] = 0.75f;
+    });
+    LensCamera(OVRINTAG_PROJECTION_DOME, Vector(0, pi / 2, 0));
+    const host::ImagePixels image = Render(64, 64);
+    ASSERT_EQ(image.rgba.size(), size_t(64) * 64 * 4);
+    int inside = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            // u = x/63, v = y/63 within the unit circle, in integers.
+            const bool in = (2 * x - 63) * (2 * x - 63) + (2 * y - 63) * (2 * y - 63) <= 63 * 63;
+            const std::vector<float> expected =
+                in ? std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f} : std::vector<float>{0, 0, 0, 1};
+            EXPECT_EQ(std::vector<float>(image.Pixel(x, y), image.Pixel(x, y) + 4), expected)
+                << x << ", " << y;
+            inside += in;
+        }
+    EXPECT_EQ(inside, 3096);
+}
+
+TEST_F(DocumentRender, DISABLED_DomeLookingUpPutsTheZenithAtTheCentrePixel) {
+    // Bright only within 30° of +Y, falling off smoothly: cos(3θ)² for θ = πv < π/6.
+    constexpr int size = 65; // an odd size has a centre pixel, (32, 32)
+    SetEnvironment(256, 128, [](double, double v, float* c) {
+        const double theta = pi * v;
+        const float k = theta < pi / 6 ? float(std::pow(std::cos(3 * theta), 2)) : 0.0f;
+        c[0] = c[1] = c[2] = k;
+    });
+    // Pitched up a quarter turn, the camera's view direction is +Y: the dome's zenith.
+    LensCamera(OVRINTAG_PROJECTION_DOME, Vector(0, pi / 2, 0));
+    const host::ImagePixels image = Render(size, size);
+    ASSERT_EQ(image.rgba.size(), size_t(size) * size * 4);
+
+    // A 180° dome maps 90° to the rim (32 pixels), so the bright cap has a radius of about
+    // 32 · 30/90 ≈ 10.7 pixels around the centre.
+    double sum = 0, sx = 0, sy = 0;
+    float brightest = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float k = image.Pixel(x, y)[0];
+            sum += k;
+            sx += k * x;
+            sy += k * y;
+            brightest = std::max(brightest, k);
+        }
+    ASSERT_GT(sum, 0.0);
+    EXPECT_NEAR(sx / sum, 32.0, 0.05);
+    EXPECT_NEAR(sy / sum, 32.0, 0.05);
+    EXPECT_NEAR(image.Pixel(32, 32)[0], 1.0f, 1e-3);
+    EXPECT_EQ(image.Pixel(32, 32)[0], brightest);
+    EXPECT_EQ(image.Pixel(32, 20)[0], 0.0f); // 12 pixels off the centre: beyond the cap
+    // The corners lie outside the dome circle: opaque black.
+    for (const auto& [x, y] : {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}})
+        EXPECT_EQ(std::vector<float>(image.Pixel(x, y), image.Pixel(x, y) + 4),
+                  (std::vector<float>{0, 0, 0, 1}))
+            << x << ", " << y;
+}
+
+} // namespace
