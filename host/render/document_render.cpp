@@ -113,13 +113,18 @@ public:
     }
 
 private:
+    // The ray through (x, y) in the lens's pixel coordinates: whole numbers are pixel centres,
+    // so column 0 is the first pixel's centre and width − 1 the last's. The sampler counts from
+    // pixel corners (pixel i covers [i, i + 1)), the pinhole camera too.
+    static constexpr double lensFromSampler = -0.5;
+
     void CameraRay(Ray& ray, double x, double y) const {
         if (lens_) {
             lens_->data->CreateRay(&ray, x, y);
             return;
         }
         PinholeRay(camera_->GetMg(), camera_->GetDataInstance()->GetFloat(CAMERA_FOCUS, 36.0),
-                   width_, height_, x, y, ray);
+                   width_, height_, x - lensFromSampler, y - lensFromSampler, ray);
     }
 
     // The render's set-up: render effects, their start-of-render check, size, passes, camera.
@@ -312,8 +317,10 @@ private:
             VideoPostData* lens = lens_->data;
             SampleFrame(
                 threads, tracer_, job_.samplesPerAxis, image,
-                [lens](Ray& ray, double x, double y) { lens->CreateRay(&ray, x, y); }, pixelHook,
-                lineHook);
+                [lens](Ray& ray, double x, double y) {
+                    lens->CreateRay(&ray, x + lensFromSampler, y + lensFromSampler);
+                },
+                pixelHook, lineHook);
         } else {
             const Matrix64 mg = camera_->GetMg();
             const double focal = camera_->GetDataInstance()->GetFloat(CAMERA_FOCUS, 36.0);
