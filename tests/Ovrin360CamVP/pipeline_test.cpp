@@ -1,6 +1,7 @@
 // The render effect driven through the host's render protocol by hand: the start-of-render
 // check and its console messages, editor-view renders, dome blanking, the cubemap's switch of the
 // render settings and the pass order across frames.
+#include "C4DSyphonServer.h"
 #include "Ovrin360CamVP/ovp_ids.h"
 #include "OvrinTag/otag_ids.h"
 #include "OvrinTag/ovrin_fixture.h"
@@ -8,6 +9,7 @@
 #include "c4d_console.h"
 #include "c4d_render.h"
 #include "render_state.h"
+#include "syphon_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -453,6 +455,71 @@ TEST_F(Pipeline, StereoCubemapPassesRunFacesOfTheLeftEyeThenTheRightInEveryFrame
     }
     Call(VIDEOPOSTCALL_FRAMESEQUENCE, false, 2);
     EXPECT_EQ(checked, 36);
+}
+
+// ---- Frame publishing -----------------------------------------------------------------------
+
+TEST_F(Pipeline, FramesArePublishedWhileSyphonIsOnAndLinesOnlyInLineMode) {
+    const char* const name = "Ovrin 360 Cam";
+    auto frames = [&] {
+        const auto server = SyphonDirectory::find(name);
+        return server ? server->frameCount : -1;
+    };
+    std::vector<Float32> row(64 * 4, 1.0f);
+    PixelPost line;
+    line.col = row.data();
+    line.comp = 4;
+    line.xmin = 0;
+    line.xmax = 63;
+    line.line = 5;
+    line.validLine = true;
+    VPBuffer buffer(64, 64, 4);
+
+    TaggedCamera(OVRINTAG_PROJECTION_PANORAMA);
+    EffectSettings().SetBool(OVRINVP_SYPHON, true);
+    EffectSettings().SetInt32(OVRINVP_SYPHON_MODE, OVRINVP_SYPHON_MODE_LINES);
+    Allocate();
+    Call(VIDEOPOSTCALL_FRAMESEQUENCE, true);
+    const C4DSyphonServer* pub = C4DSyphonServer::Instance();
+    ASSERT_EQ(frames(), 0);
+    EXPECT_EQ(std::vector<Int32>(
+                  {pub->width, pub->height, pub->areaX, pub->areaY, pub->areaW, pub->areaH}),
+              std::vector<Int32>({64, 64, 0, 0, 64, 64}));
+    EXPECT_FALSE(pub->alpha);
+
+    Call(VIDEOPOSTCALL_FRAME, true);
+    EffectData()->ExecuteLine(Effect(), &line);
+    EXPECT_EQ(frames(), 1);
+    line.validLine = false; // an unfinished line is not shown
+    EffectData()->ExecuteLine(Effect(), &line);
+    EXPECT_EQ(frames(), 1);
+    render.SetBuffer(&buffer);
+    Call(VIDEOPOSTCALL_FRAME, false);
+    render.SetBuffer(nullptr);
+    EXPECT_EQ(frames(), 2);
+    Call(VIDEOPOSTCALL_FRAMESEQUENCE, false);
+
+    // Whole frames only: finished lines stay unpublished, the frame still goes out.
+    EffectSettings().SetInt32(OVRINVP_SYPHON_MODE, OVRINVP_SYPHON_MODE_FRAMES);
+    Allocate();
+    Call(VIDEOPOSTCALL_FRAMESEQUENCE, true);
+    line.validLine = true;
+    EffectData()->ExecuteLine(Effect(), &line);
+    EXPECT_EQ(frames(), 2);
+    render.SetBuffer(&buffer);
+    Call(VIDEOPOSTCALL_FRAME, false);
+    render.SetBuffer(nullptr);
+    EXPECT_EQ(frames(), 3);
+    Call(VIDEOPOSTCALL_FRAMESEQUENCE, false);
+
+    // Switched off, the next render stops the server.
+    EffectSettings().SetBool(OVRINVP_SYPHON, false);
+    Allocate();
+    Call(VIDEOPOSTCALL_FRAMESEQUENCE, true);
+    EXPECT_EQ(frames(), -1);
+    EXPECT_EQ(pub->texture, 0u);
+    Call(VIDEOPOSTCALL_FRAMESEQUENCE, false);
+    C4DSyphonServer::Instance()->shutdown(); // in case an expectation above failed
 }
 
 } // namespace
