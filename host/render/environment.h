@@ -62,8 +62,11 @@ struct EquirectTap {
     float tx, ty; // weights of the x1 column and the y1 row
 };
 
-// The texels of a bilinear lookup between texel centres: wraps around in u (the panorama's
-// seam), clamps in v (the poles). Any u and v are safe, NaN included.
+// The texels of a bilinear lookup between texel centres. Texel centres sit where the lens puts
+// pixel centres: u = 0 on the first column, 1 on the last (v likewise from the top row to the
+// bottom row), so a panorama rendered at the image's size through an unturned camera gives the
+// image back texel for texel. u wraps around (the panorama's seam), v clamps (the poles). Any u
+// and v are safe, NaN included.
 inline EquirectTap EquirectTapAt(const ImagePixels& image, float u, float v) {
     const int w = image.width, h = image.height;
     if (!(u >= 0.0f && u <= 1.0f)) { // off the usual range: wrap it (NaN and ±∞ become 0)
@@ -71,16 +74,13 @@ inline EquirectTap EquirectTapAt(const ImagePixels& image, float u, float v) {
         if (!(u >= 0.0f && u < 1.0f))
             u = 0.0f;
     }
-    const float fx = u * float(w) - 0.5f; // in [−0.5, w − 0.5]
-    int x0 = int(fx);                     // rounds toward zero: fix up below zero
-    if (fx < float(x0))
-        --x0;
+    float fx = u * float(w - 1); // in [0, w − 1]
+    fx = fx < float(w - 1) ? fx : float(w - 1);
+    const int x0 = int(fx);
     const float tx = fx - float(x0);
-    if (x0 < 0)
-        x0 += w;
-    const int x1 = x0 + 1 < w ? x0 + 1 : 0;
+    const int x1 = x0 + 1 < w ? x0 + 1 : x0;
 
-    float fy = v * float(h) - 0.5f;
+    float fy = v * float(h - 1);
     fy = fy > 0.0f ? fy : 0.0f; // NaN → 0
     fy = fy < float(h - 1) ? fy : float(h - 1);
     const int y0 = int(fy);

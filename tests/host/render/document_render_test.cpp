@@ -26,14 +26,15 @@ protected:
             std::filesystem::remove(envPath);
     }
 
-    // Writes a w × h equirectangular environment whose texel (x, y) holds f at its centre
-    // ((x + ½)/w, (y + ½)/h) and makes it the document's environment; returns its RGB values.
+    // Writes a w × h equirectangular environment whose texel (x, y) holds f at its position
+    // (x/(w − 1), y/(h − 1)) and makes it the document's environment; returns its RGB values.
     std::vector<float> SetEnvironment(int w, int h,
                                       const std::function<void(double, double, float*)>& f) {
         std::vector<float> rgb(size_t(w) * size_t(h) * 3);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                f((x + 0.5) / w, (y + 0.5) / h, &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]);
+                f(double(x) / (w - 1), double(y) / (h - 1),
+                  &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]);
         envPath = testing_support::TempImagePath("environment.exr");
         EXPECT_TRUE(testing_support::WriteRgbImage(envPath, w, h, rgb));
         doc->GetDataInstance()->SetFilename(DOCUMENT_ENVIRONMENT_IMAGE, Filename(String(envPath)));
@@ -91,15 +92,7 @@ TEST_F(DocumentRender, WithoutATaggedCameraThePerspectiveCameraRendersAndTheCons
     EXPECT_LT(image.Pixel(0, 0)[1], 0.45f);
 }
 
-// The renders below fail today and are disabled until the renderer is mended. The lens, like
-// ExecutePixel's blanking and `ovrin360 rays --pixel`, puts the centre of pixel i at position i
-// (u = 0 on the first column, 1 on the last), but the renderer hands it i + ½: every render is
-// half a pixel off (the dome's centre lands at (31.5, 31.5) of a 65 × 65 image, and the panorama
-// below has a mean error of 4.8e-3). The panorama also needs the environment lookup to read
-// position u at texel u·(w − 1) (v at v·(h − 1)), the lens's own image convention; with the
-// renderer alone mended its error is still 2.4e-3.
-
-TEST_F(DocumentRender, DISABLED_PanoramaThroughAnUnturnedCameraReproducesTheEnvironment) {
+TEST_F(DocumentRender, PanoramaThroughAnUnturnedCameraReproducesTheEnvironment) {
     // Smooth and periodic in u, constant along each pole; red is odd about the image centre
     // and green falls from top to bottom, so a mirrored, turned or shifted lookup shows.
     constexpr int w = 128, h = 64;
@@ -131,10 +124,9 @@ TEST_F(DocumentRender, DISABLED_PanoramaThroughAnUnturnedCameraReproducesTheEnvi
     EXPECT_EQ(image.Pixel(w / 2, h / 2)[3], 1.0f);
 }
 
-// Inside the blanking circle every pixel has a ray; outside it every pixel is opaque black. Today
-// twelve pixels on the lower right of the rim come out transparent: their rays, half a pixel
-// further out than the blanking, fall outside the lens's circle.
-TEST_F(DocumentRender, DISABLED_UniformEnvironmentFillsTheDomeCircleAndBlanksTheRest) {
+// Inside the blanking circle every pixel has a ray; outside it every pixel is opaque black: the
+// lens and the blanking agree on where each pixel's centre lies.
+TEST_F(DocumentRender, UniformEnvironmentFillsTheDomeCircleAndBlanksTheRest) {
     SetEnvironment(16, 8, [](double, double, float* c) {
         c[0] = 0.25f;
         c[1] = 0.5f;
@@ -157,7 +149,7 @@ TEST_F(DocumentRender, DISABLED_UniformEnvironmentFillsTheDomeCircleAndBlanksThe
     EXPECT_EQ(inside, 3096);
 }
 
-TEST_F(DocumentRender, DISABLED_DomeLookingUpPutsTheZenithAtTheCentrePixel) {
+TEST_F(DocumentRender, DomeLookingUpPutsTheZenithAtTheCentrePixel) {
     // Bright only within 30° of +Y, falling off smoothly: cos(3θ)² for θ = πv < π/6.
     constexpr int size = 65; // an odd size has a centre pixel, (32, 32)
     SetEnvironment(256, 128, [](double, double v, float* c) {

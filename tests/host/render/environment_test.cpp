@@ -11,7 +11,7 @@ namespace {
 using host::DirectionToEquirect;
 using host::Rgba;
 
-// An image whose texels hold their own centre: R = (x + ½)/w, G = (y + ½)/h. A bilinear lookup
+// An image whose texels hold their own position: R = x/(w − 1), G = y/(h − 1). A bilinear lookup
 // of a linear ramp is exact, so away from the seam and the clamped poles it returns (u, v).
 host::ImagePixels PositionImage(int w, int h) {
     host::ImagePixels image;
@@ -21,8 +21,8 @@ host::ImagePixels PositionImage(int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float* p = &image.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            p[0] = (float(x) + 0.5f) / float(w);
-            p[1] = (float(y) + 0.5f) / float(h);
+            p[0] = float(x) / float(w - 1);
+            p[1] = float(y) / float(h - 1);
             p[2] = 0.0f;
             p[3] = 1.0f;
         }
@@ -92,21 +92,20 @@ TEST(Equirect, BilinearLookupBetweenTexelsWrapsInUAndClampsInV) {
         const char* name;
         float u, v, expected;
     } cases[] = {
-        {"texel (1, 0) centre", 0.375f, 0.25f, 10},
-        {"texel (2, 1) centre", 0.625f, 0.75f, 120},
-        {"halfway between (1, 0) and (2, 0)", 0.5f, 0.25f, 15},
-        {"quarter way from (1, 0) to (2, 0)", 0.4375f, 0.25f, 12.5f},
-        {"midway between the rows", 0.375f, 0.5f, 60},
+        // Texel centres at u = x/3 and v = y: the first column at u = 0, the last at u = 1.
+        {"texel (1, 0) centre", 1 / 3.0f, 0.0f, 10},
+        {"texel (2, 1) centre", 2 / 3.0f, 1.0f, 120},
+        {"halfway between (1, 0) and (2, 0)", 0.5f, 0.0f, 15},
+        {"quarter way from (1, 0) to (2, 0)", 1.25f / 3, 0.0f, 12.5f},
+        {"midway between the rows", 1 / 3.0f, 0.5f, 60},
         {"the centre of four texels", 0.5f, 0.5f, 65},
-        {"u = 0 sits on the seam: last and first column", 0.0f, 0.25f, 15},
-        {"u = 1 is the same seam", 1.0f, 0.25f, 15},
-        {"an eighth past the seam: texel 0", 0.125f, 0.25f, 0},
-        {"just left of the first centre mixes in the last column", 0.0625f, 0.25f, 7.5f},
-        {"u beyond 1 wraps", 1.375f, 0.25f, 10},
-        {"negative u wraps", -0.625f, 0.25f, 10},
-        {"v = 0 clamps to the top row", 0.375f, 0.0f, 10},
-        {"v above the top clamps", 0.375f, -3.0f, 10},
-        {"v = 1 clamps to the bottom row", 0.375f, 1.0f, 110},
+        {"u = 0 is the first column", 0.0f, 0.0f, 0},
+        {"u = 1 is the last column", 1.0f, 0.0f, 30},
+        {"just before u = 1 blends the last two columns", 0.9f, 0.0f, 27},
+        {"u beyond 1 wraps", 1 + 1 / 3.0f, 0.0f, 10},
+        {"negative u wraps", -2 / 3.0f, 0.0f, 10},
+        {"v above the top clamps", 1 / 3.0f, -3.0f, 10},
+        {"v below the bottom clamps", 1 / 3.0f, 7.0f, 110},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,8 +137,8 @@ TEST(Equirect, EnvironmentLooksUpItsImageAlongTheRay) {
         {"ahead", {0, 0, 1}, 0.5f, 0.5f},
         {"right", {1, 0, 0}, 0.75f, 0.5f},
         {"left", {-1, 0, 0}, 0.25f, 0.5f},
-        {"up reads the top row", {0, 1, 0}, 0.5f, 0.5f / 32},
-        {"down reads the bottom row", {0, -1, 0}, 0.5f, 1.0f - 0.5f / 32},
+        {"up reads the top row", {0, 1, 0}, 0.5f, 0.0f},
+        {"down reads the bottom row", {0, -1, 0}, 0.5f, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
