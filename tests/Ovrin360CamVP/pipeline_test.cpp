@@ -91,7 +91,8 @@ protected:
     }
 
     // An image of w × h pixels, each (0.2, 0.4, 0.6) plus alpha 0.5 when comp is 4, handed to
-    // ExecutePixel row by row as the renderer's line records, the way the renderer shades them.
+    // ExecutePixel pixel by pixel through one line record per row (col at the row's start, so
+    // the effect must find pixel x at x − xmin).
     std::vector<Float32> ShadedImage(Int32 w, Int32 h, Int32 comp = 4) {
         const Float32 fill[4] = {0.2f, 0.4f, 0.6f, 0.5f};
         std::vector<Float32> image(size_t(w) * size_t(h) * size_t(comp));
