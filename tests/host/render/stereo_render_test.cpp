@@ -211,4 +211,52 @@ TEST_F(StereoPanorama, StereoSwitchesAlphaOffAndSaysSo) {
     EXPECT_TRUE(Rd().GetBool(RENDERDATA_ALPHACHANNEL));
 }
 
+// A lens of its own that asks for two cameras, looks up in the first pass and casts no rays in
+// the second, and declines every merge.
+class DecliningLens : public VideoPostData {
+public:
+    static NodeData* Alloc() { return new DecliningLens(); }
+    Int32 GetRenderInfo(BaseVideoPost*) override { return VIDEOPOSTINFO_CUSTOMLENS; }
+    RENDERRESULT Execute(BaseVideoPost*, VideoPostStruct* vps) override {
+        if (vps->vp == VIDEOPOSTCALL_RENDER && vps->open)
+            pass = vps->pass;
+        return RENDERRESULT_OK;
+    }
+    void CreateRay(Ray* ray, Float, Float) override {
+        ray->p = Vector(0, 0, 0);
+        ray->v = pass == 0 ? Vector(0, 1, 0) : Vector(0, 0, 0);
+        hits[pass] = true;
+    }
+    Int32 StereoGetCameraCountRenderer(BaseVideoPost*, BaseDocument*, RenderData*) override {
+        return 2;
+    }
+    Int32 pass = 0;
+    bool hits[2] = {false, false};
+};
+
+TEST_F(StereoRender, ADeclinedMergeLeavesTheFirstPassAndSaysSo) {
+    constexpr Int32 declining = 1099001;
+    static const bool registered =
+        RegisterVideoPostPlugin(declining, "Declining lens", 0, DecliningLens::Alloc, "", 0, 0);
+    ASSERT_TRUE(registered);
+    BaseVideoPost* vp = BaseVideoPost::Alloc(declining);
+    ASSERT_NE(vp, nullptr);
+    rd->InsertVideoPost(vp); // first: its lens is the render's
+    Rd().SetBool(RENDERDATA_STEREO, true);
+    host::ConsoleCapture console;
+    const host::RenderOutcome out = Render(8, 4);
+    EXPECT_EQ(out.passes, 2);
+    auto* lens = vp->GetNodeData<DecliningLens>();
+    EXPECT_TRUE(lens->hits[0]);
+    EXPECT_TRUE(lens->hits[1]);
+    const Lines lines = console.Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "The render effect did not merge the 2 passes; the frame shows the "
+                        "first pass"),
+              lines.end());
+    // The sky straight up, not the second pass's empty picture.
+    ASSERT_EQ(out.lastFrame.width, 8);
+    EXPECT_GT(Px(out.lastFrame, 3, 2)[2], 0.1f);
+}
+
 } // namespace
