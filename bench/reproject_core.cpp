@@ -1,0 +1,270 @@
+// The render loop of `ovrin360 reproject IMAGE --preset fulldome --size 2048x2048` without the
+// files: a 4096 × 2048 equirectangular panorama (made in memory) seen through the plug-in's own
+// lens, set up by the fulldome preset, into a 2048 × 2048 dome master, one sample per pixel, on
+// 1 and 2 render threads. Output megapixels per second.
+//
+//   render_loop      the per-pixel work of one pass as the host renderer runs it: the render
+//                    effect's CreateRay for every sample, the environment lookup, the effect's
+//                    ExecutePixel and ExecuteLine hooks. The effect is opened for the frame and
+//                    the pass once, through the same call points the renderer uses.
+//   render_document  host::RenderDocument on the same document with no output file: the whole
+//                    frame through the renderer (set-up, call points, the pass and frame buffer
+//                    copies). It also reads the panorama, from an uncompressed float EXR in the
+//                    page cache, so it is the loop plus the fixed cost of a frame.
+#include "c4d_basedocument.h"
+#include "c4d_baseobject.h"
+#include "c4d_plugin.h"
+#include "c4d_render.h"
+#include "c4d_renderdata.h"
+#include "c4d_resource.h"
+#include "c4d_videopostdata.h"
+#include "document_render.h"
+#include "frame_sampler.h"
+#include "host_events.h"
+#include "ovrin/ovrin_plugin_ids.h"
+#include "presets.h"
+#include "render_state.h"
+
+#include <OpenImageIO/imageio.h>
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr int domeSize = 2048;
+constexpr int panoramaWidth = 4096, panoramaHeight = 2048;
+
+// Smooth colour ramps with a checker on top, like the end-to-end benchmark's input.
+std::shared_ptr<const host::ImagePixels> MakePanorama() {
+    auto image = std::make_shared<host::ImagePixels>();
+    image->width = panoramaWidth;
+    image->height = panoramaHeight;
+    image->rgba.resize(size_t(image->width) * size_t(image->height) * 4);
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x) {
+            float* p = &image->rgba[(size_t(y) * size_t(image->width) + size_t(x)) * 4];
+            const float checker = float((x / 256 + y / 256) % 2) * 0.15f;
+            p[0] = float(x) / float(image->width) + checker;
+            p[1] = float(y) / float(image->height) + checker;
+            p[2] = 0.5f + checker;
+            p[3] = 1.0f;
+        }
+    return image;
+}
+
+// The plug-in registered as the host registers it at start-up, from the build's plug-in folder
+// (its res holds the strings and descriptions the tag and the effect load).
+bool StartPlugin() {
+    static const bool started = [] {
+        host::SetPluginPath(Filename(OVRIN_BENCH_PLUGIN_DIR));
+        return g_resource.Init() && PluginStart();
+    }();
+    return started;
+}
+
+struct DocumentFree {
+    void operator()(BaseDocument* doc) const { BaseDocument::Free(doc); }
+};
+using DocumentPtr = std::unique_ptr<BaseDocument, DocumentFree>;
+
+// The document `ovrin360 reproject` builds: a camera at the origin set up by the fulldome
+// preset, rendering domeSize × domeSize, the environment image (if any) all around.
+DocumentPtr ReprojectDocument(const std::string& environment, std::string& error) {
+    if (!StartPlugin()) {
+        error = "the plug-in did not start";
+        return nullptr;
+    }
+    DocumentPtr doc(BaseDocument::Alloc());
+    BaseDocument* previous = GetActiveDocument();
+    SetActiveDocument(doc.get()); // a new tag adds the render effect to this document
+    if (!environment.empty())
+        doc->GetDataInstance()->SetFilename(DOCUMENT_ENVIRONMENT_IMAGE,
+                                            Filename(String(environment)));
+    RenderData* rd = doc->GetActiveRenderData();
+    rd->GetDataInstance()->SetFloat(RENDERDATA_WIDTH, domeSize);
+    rd->GetDataInstance()->SetFloat(RENDERDATA_HEIGHT, domeSize);
+    CameraObject* camera = CameraObject::Alloc();
+    doc->InsertObject(camera, nullptr, nullptr);
+    app::CliError why;
+    const bool ok = app::ApplyPreset(doc.get(), camera, *app::FindPreset("fulldome"), why);
+    camera->SetRelPos(Vector(0, 0, 0));
+    SetActiveDocument(previous);
+    if (!ok) {
+        error = why.message;
+        return nullptr;
+    }
+    return doc;
+}
+
+void SetRate(benchmark::State& state) {
+    state.SetItemsProcessed(state.iterations() * domeSize * domeSize);
+    state.counters["MP/s"] = benchmark::Counter(
+        double(state.iterations()) * domeSize * domeSize * 1e-6, benchmark::Counter::kIsRate);
+}
+
+void BM_RenderLoop(benchmark::State& state) {
+    std::string error;
+    DocumentPtr doc = ReprojectDocument("", error);
+    if (!doc) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    RenderData* rd = doc->GetActiveRenderData();
+    BaseVideoPost* node = rd->GetFirstVideoPost();
+    VideoPostData* lens = node ? node->GetVideoPostData() : nullptr;
+    if (!lens || node->GetType() != ID_OVRIN360CAMVP || !lens->RenderEngineCheck(node, 0)) {
+        state.SkipWithError("the document has no active Ovrin render effect");
+        return;
+    }
+
+    // The renderer's set-up and call points, as far as one pass.
+    Render render;
+    render.SetRenderData(*rd->GetDataInstance());
+    host::RenderState::Scope running(CHECKISRUNNING_EXTERNALRENDERING);
+    lens->AllocateBuffers(node, &render, doc.get());
+    const Int32 info = lens->GetRenderInfo(node);
+    if (!(info & VIDEOPOSTINFO_CUSTOMLENS)) {
+        state.SkipWithError("the render effect does not make the camera rays");
+        return;
+    }
+    VPBuffer passBuffer(domeSize, domeSize, 4);
+    render.SetBuffer(&passBuffer);
+    auto call = [&](VIDEOPOSTCALL point, bool open) {
+        VideoPostStruct vps;
+        vps.doc = doc.get();
+        vps.render = &render;
+        vps.vp = point;
+        vps.open = open;
+        vps.time = BaseTime(0, 30.0);
+        lens->Execute(node, &vps);
+    };
+    call(VIDEOPOSTCALL_FRAMESEQUENCE, true);
+    call(VIDEOPOSTCALL_FRAME, true);
+    call(VIDEOPOSTCALL_RENDER, true);
+
+    host::RenderScene scene;
+    static const std::shared_ptr<const host::ImagePixels> panorama = MakePanorama();
+    scene.environment.image = panorama;
+    host::Tracer tracer;
+    if (!tracer.Build(scene, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    host::RenderThreads threads(int(state.range(0)));
+    host::ImagePixels frame;
+    frame.width = frame.height = domeSize;
+    frame.rgba.assign(size_t(domeSize) * domeSize * 4, 0.0f); // page faults belong to setup
+
+    // The per-pixel and per-line hooks the renderer hands the sampler.
+    const bool pixelHook = info & VIDEOPOSTINFO_EXECUTEPIXEL;
+    const bool lineHook = info & VIDEOPOSTINFO_EXECUTELINE;
+    for (auto _ : state) {
+        host::SampleFrame(
+            threads, tracer, 1, frame,
+            [lens](Ray& ray, double x, double y) { lens->CreateRay(&ray, x, y); },
+            [&](int x, int y, host::Rgba& pixel) {
+                if (!pixelHook)
+                    return;
+                PixelPost pp;
+                pp.col = &pixel.r;
+                pp.comp = 4;
+                pp.xmin = pp.xmax = x;
+                pp.line = y;
+                lens->ExecutePixel(node, &pp, x, 0, 0);
+            },
+            [&](int y) {
+                if (!lineHook)
+                    return;
+                PixelPost pp;
+                pp.col = &frame.rgba[size_t(y) * size_t(domeSize) * 4];
+                pp.comp = 4;
+                pp.xmin = 0;
+                pp.xmax = domeSize - 1;
+                pp.line = y;
+                pp.validLine = true;
+                lens->ExecuteLine(node, &pp);
+            });
+        benchmark::DoNotOptimize(frame.rgba.data());
+        benchmark::ClobberMemory();
+    }
+    call(VIDEOPOSTCALL_RENDER, false);
+    call(VIDEOPOSTCALL_FRAME, false);
+    call(VIDEOPOSTCALL_FRAMESEQUENCE, false);
+    render.SetBuffer(nullptr);
+    SetRate(state);
+}
+
+// The panorama as an uncompressed float EXR in a folder of its own, written on first use and
+// removed at exit. An empty path when it cannot be written.
+class PanoramaFile {
+public:
+    static const std::string& Path() {
+        static const PanoramaFile file;
+        return file.path_;
+    }
+
+private:
+    PanoramaFile()
+        : dir_(std::filesystem::temp_directory_path() /
+               ("ovrin_reproject_core_" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(dir_);
+        const std::string file = (dir_ / "panorama.exr").string();
+        const std::shared_ptr<const host::ImagePixels> image = MakePanorama();
+        auto out = OIIO::ImageOutput::create(file);
+        OIIO::ImageSpec spec(image->width, image->height, 4, OIIO::TypeDesc::FLOAT);
+        spec.attribute("compression", "none");
+        if (out && out->open(file, spec) &&
+            out->write_image(OIIO::TypeDesc::FLOAT, image->rgba.data()) && out->close())
+            path_ = file;
+    }
+    ~PanoramaFile() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    std::filesystem::path dir_;
+    std::string path_;
+};
+
+void BM_RenderDocument(benchmark::State& state) {
+    const std::string& panorama = PanoramaFile::Path();
+    std::string error;
+    DocumentPtr doc = panorama.empty() ? nullptr : ReprojectDocument(panorama, error);
+    if (!doc) {
+        state.SkipWithError(panorama.empty() ? "cannot write the panorama" : error.c_str());
+        return;
+    }
+    host::RenderJob job;
+    job.threads = int(state.range(0));
+    for (auto _ : state) {
+        host::RenderOutcome outcome;
+        if (!host::RenderDocument(doc.get(), job, outcome, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(outcome.lastFrame.rgba.data());
+    }
+    SetRate(state);
+}
+
+} // namespace
+
+BENCHMARK(BM_RenderLoop)
+    ->Name("reproject_core/render_loop/threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_RenderDocument)
+    ->Name("reproject_core/render_document/threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
