@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -24,6 +26,8 @@ struct FileFormat {
     bool unassociated; // the file stores colour divided by alpha
 };
 
+constexpr int pngCompressionLevel = 1;
+
 constexpr FileFormat formats[] = {
     {{".exr", nullptr}, "openexr", 4, false, false},
     {{".png", nullptr}, "png", 4, true, true},
@@ -31,15 +35,30 @@ constexpr FileFormat formats[] = {
     {{".jpg", ".jpeg"}, "jpeg", 3, true, false},
 };
 
-// Colour divided by alpha, in float before any rounding; transparent pixels stay black. Left to
-// the PNG writer, the division would happen after rounding to integers and lose a level.
-std::vector<float> Unassociated(const ImagePixels& image) {
-    std::vector<float> out(image.rgba);
-    for (size_t i = 0; i < out.size(); i += 4) {
-        const float a = out[i + 3];
-        const float scale = a > 0.0f ? 1.0f / a : 0.0f;
-        for (size_t c = 0; c < 3; ++c)
-            out[i + c] *= scale;
+// The samples of an integer file, made in one pass over the float RGBA pixels: colour divided
+// by alpha first when the format stores it so (in float, before any rounding; transparent
+// pixels stay black), then clamped to 0..1, scaled to the type's range and rounded half up, as
+// OpenImageIO's own conversion does; NaN becomes 0. channels is 4 (RGBA) or 3 (RGB, colour as
+// it stands). Handing the writer samples of its own type spares it a float copy of the frame
+// and a second conversion pass.
+template <typename T>
+std::vector<T> Quantised(const ImagePixels& image, int channels, bool unassociate) {
+    constexpr float top = float(std::numeric_limits<T>::max());
+    const size_t count = size_t(image.width) * size_t(image.height);
+    std::vector<T> out(count * size_t(channels));
+    const float* src = image.rgba.data();
+    T* dst = out.data();
+    for (size_t i = 0; i < count; ++i, src += 4, dst += channels) {
+        float scale = 1.0f;
+        if (unassociate) {
+            const float a = src[3];
+            scale = a > 0.0f ? 1.0f / a : 0.0f;
+        }
+        for (int c = 0; c < channels; ++c) {
+            const float v = c < 3 ? src[c] * scale : src[c];
+            const float clamped = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+            dst[c] = T(clamped * top + 0.5f);
+        }
     }
     return out;
 }
@@ -166,17 +185,29 @@ bool WriteImageFile(const std::string& path, const ImagePixels& image,
         spec.attribute("Compression", "jpeg:95");
         spec.attribute("jpeg:subsampling", "4:4:4"); // full colour resolution for renders
     }
-    std::vector<float> unassociated;
-    const float* pixels = image.rgba.data();
-    if (format->unassociated) {
-        unassociated = Unassociated(image);
-        pixels = unassociated.data();
+    if (format->unassociated)
         spec.attribute("oiio:UnassociatedAlpha", 1);
+    if (std::string(format->oiioName) == "png") {
+        // zlib's fastest level: a frame is written in a quarter of the time of the default (6),
+        // for files about a tenth larger.
+        spec.attribute("png:compressionLevel", pngCompressionLevel);
+    }
+    std::vector<std::uint8_t> samples8;
+    std::vector<std::uint16_t> samples16;
+    const void* pixels = image.rgba.data();
+    OIIO::stride_t pixelBytes = 4 * sizeof(float); // float files take the RGBA as it stands
+    if (type == OIIO::TypeDesc::UINT8) {
+        samples8 = Quantised<std::uint8_t>(image, format->channels, format->unassociated);
+        pixels = samples8.data();
+        pixelBytes = format->channels;
+    } else if (type == OIIO::TypeDesc::UINT16) {
+        samples16 = Quantised<std::uint16_t>(image, format->channels, format->unassociated);
+        pixels = samples16.data();
+        pixelBytes = format->channels * 2;
     }
     if (!out->open(tmp.string(), spec))
         return fail(out->geterror());
-    // The pixels are RGBA floats; a three-channel file takes the first three of every four.
-    if (!out->write_image(OIIO::TypeDesc::FLOAT, pixels, 4 * sizeof(float))) {
+    if (!out->write_image(type, pixels, pixelBytes)) {
         const std::string reason = out->geterror();
         out->close();
         return fail(reason);

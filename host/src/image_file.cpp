@@ -2,6 +2,8 @@
 
 #include <OpenImageIO/imageio.h>
 
+#include <utility>
+
 namespace host {
 
 bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error) {
@@ -16,19 +18,33 @@ bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error
         error = "image \"" + path + "\" has no pixels";
         return false;
     }
-    std::vector<float> raw(size_t(spec.width) * size_t(spec.height) * size_t(channels));
+    const size_t count = size_t(spec.width) * size_t(spec.height);
+    const int alphaChannel =
+        spec.alpha_channel >= 0 ? spec.alpha_channel : (channels == 4 ? 3 : -1);
+    ImagePixels image; // out stays as it was until the read succeeds
+    image.width = spec.width;
+    image.height = spec.height;
+    image.rgba.assign(count * 4, 1.0f);
+    // RGB and RGBA files (alpha, if any, fourth) are read straight into the RGBA pixels: no
+    // second copy of a large panorama, no extra pass over it.
+    if (channels >= 3 && (alphaChannel < 0 || alphaChannel == 3)) {
+        const int read = alphaChannel == 3 ? 4 : 3;
+        if (!in->read_image(0, 0, 0, read, OIIO::TypeDesc::FLOAT, image.rgba.data(),
+                            4 * sizeof(float))) {
+            error = "cannot read image \"" + path + "\": " + in->geterror();
+            return false;
+        }
+        out = std::move(image);
+        return true;
+    }
+    std::vector<float> raw(count * size_t(channels));
     if (!in->read_image(0, 0, 0, channels, OIIO::TypeDesc::FLOAT, raw.data())) {
         error = "cannot read image \"" + path + "\": " + in->geterror();
         return false;
     }
-    out.width = spec.width;
-    out.height = spec.height;
-    out.rgba.assign(size_t(spec.width) * size_t(spec.height) * 4, 1.0f);
-    const int alphaChannel =
-        spec.alpha_channel >= 0 ? spec.alpha_channel : (channels == 4 ? 3 : -1);
-    for (size_t i = 0, n = size_t(spec.width) * size_t(spec.height); i < n; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         const float* src = &raw[i * size_t(channels)];
-        float* dst = &out.rgba[i * 4];
+        float* dst = &image.rgba[i * 4];
         if (channels < 3) {
             dst[0] = dst[1] = dst[2] = src[0];
         } else {
@@ -39,6 +55,7 @@ bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error
         if (alphaChannel >= 0)
             dst[3] = src[alphaChannel];
     }
+    out = std::move(image);
     return true;
 }
 
