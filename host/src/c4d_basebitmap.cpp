@@ -157,13 +157,13 @@ Bool BaseBitmap::GetPixelCnt(Int32 x, Int32 y, Int32 cnt, UChar* buffer, Int32 i
         cnt > w_ - x)
         return false;
     const float* src = cnt > 0 ? GetRGBA(x, y) : nullptr;
-    for (Int32 i = 0; i < cnt; ++i, src += 4, buffer += inc) {
-        if (dstmode == COLORMODE_RGBf) {
+    if (dstmode == COLORMODE_RGBf) {
+        for (Int32 i = 0; i < cnt; ++i, src += 4, buffer += inc)
             std::memcpy(buffer, src, 3 * sizeof(Float32));
-        } else {
+    } else {
+        for (Int32 i = 0; i < cnt; ++i, src += 4, buffer += inc)
             for (int c = 0; c < 3; ++c)
                 buffer[c] = UChar(toByte(src[c]));
-        }
     }
     return true;
 }
@@ -175,13 +175,13 @@ Bool BaseBitmap::SetPixelCnt(Int32 x, Int32 y, Int32 cnt, const UChar* buffer, I
         cnt > w_ - x)
         return false;
     float* dst = cnt > 0 ? GetRGBA(x, y) : nullptr;
-    for (Int32 i = 0; i < cnt; ++i, dst += 4, buffer += inc) {
-        if (srcmode == COLORMODE_RGBf) {
+    if (srcmode == COLORMODE_RGBf) {
+        for (Int32 i = 0; i < cnt; ++i, dst += 4, buffer += inc)
             std::memcpy(dst, buffer, 3 * sizeof(Float32));
-        } else {
+    } else {
+        for (Int32 i = 0; i < cnt; ++i, dst += 4, buffer += inc)
             for (int c = 0; c < 3; ++c)
                 dst[c] = fromByte(buffer[c]);
-        }
     }
     return true;
 }

@@ -2,8 +2,6 @@
 
 #include "Ovrin360CamVP/ovp_ids.h"
 
-#include <cmath>
-
 const AnaglyphTable* ChooseAnaglyph(Int32 colors, Int32 method) {
     if (colors == OVRINVP_ANAGLYPH_COLORS_RED_GREEN)
         return &AM_RG_Color;
@@ -21,12 +19,4 @@ const AnaglyphTable* ChooseAnaglyph(Int32 colors, Int32 method) {
     default:
         return &AM_RB_True;
     }
-}
-
-Vector64 MergeAnaglyph(const AnaglyphTable& table, const Vector64& left, const Vector64& right,
-                       Float gamma) {
-    Vector64 out = table.left * left + table.right * right;
-    if (&table == &AM_RB_Optimized && gamma > 1.0)
-        out.x = std::pow(out.x, 1.0 / gamma);
-    return out;
 }

@@ -46,7 +46,3 @@ inline constexpr AnaglyphTable AM_RG_Color{{anaglyph::zero, {1, 0, 0}, {0, 0, 0}
 // (1 colour, 2 half colour, 3 optimized, 4 mono, anything else true); null for unknown colours,
 // whose output is black.
 const AnaglyphTable* ChooseAnaglyph(Int32 colors, Int32 method);
-
-// One merged pixel. gamma > 1 raises the red output to 1/gamma, for the optimized table only.
-Vector64 MergeAnaglyph(const AnaglyphTable& table, const Vector64& left, const Vector64& right,
-                       Float gamma);

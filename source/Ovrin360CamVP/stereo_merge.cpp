@@ -62,17 +62,40 @@ struct EyeRow {
     Span spans[6];
     Int32 passes[6] = {};
     Int32 count = 0;
+
+    // The pass that colours column x, or −1 (black).
+    Int32 PassAt(Int32 x) const {
+        for (Int32 i = 0; i < count; ++i)
+            if (spans[i].Contains(x))
+                return passes[i];
+        return -1;
+    }
 };
 
-Vector64 ToVector(const Float32* c) {
-    return {c[0], c[1], c[2]};
-}
+// A run of pixels read from one place: a pass row (stride 3 floats) or black (stride 0).
+struct Source {
+    const Float32* at;
+    std::size_t stride;
+    const Float32* Pixel(Int32 x) const { return at + std::size_t(x) * stride; }
+};
 
-void Store(Float32* out, const Vector64& c) {
-    out[0] = Float32(c.x);
-    out[1] = Float32(c.y);
-    out[2] = Float32(c.z);
-}
+// Columns where what a pixel reads may change along a row: 0, width, and both ends of every
+// span, sorted and without repeats. At most 2 eyes × 6 faces + 2 eye areas, two ends each.
+struct Breaks {
+    Int32 at[2 + 2 * (2 * 6 + 2)];
+    Int32 count = 0;
+
+    void Add(const Span& s) {
+        if (s.last >= s.first) {
+            at[count++] = s.first;
+            at[count++] = s.last + 1;
+        }
+    }
+    void Finish() {
+        std::sort(at, at + count);
+        count = Int32(std::unique(at, at + count) - at);
+    }
+};
 
 void Copy(Float32* out, const Float32* c) {
     out[0] = c[0];
@@ -124,7 +147,17 @@ Bool Ovrin360CamVP::StereoMergeImages(BaseVideoPost*, BaseBitmap* dest,
 
     const Int32 eyesUsed = std::clamp(eyeCount, 1, 2);
     const AnaglyphTable* table = ChooseAnaglyph(anaglyphColors, anaglyphMethod);
+    const Bool gammaRed = table == &AM_RB_Optimized && anaglyphGamma > 1.0;
+    const Float inverseGamma = gammaRed ? 1.0 / anaglyphGamma : 1.0;
+    // Outside a dome's circle (the same test as the pixel blanking) an anaglyph keeps the left
+    // eye unchanged.
+    auto outsideDome = [&](Int32 x, Int32 y) {
+        return isFulldome &&
+               domeMasked(Vector64((x - renderArea.start.x) / (renderArea.width - 1),
+                                   (y - renderArea.start.y) / (renderArea.height - 1), 0));
+    };
     Float32* out = row(0);
+    auto from = [&](Int32 pass) { return pass < 0 ? Source{black, 0} : Source{row(pass), RGB}; };
 
     for (Int32 y = 0; y < h; ++y) {
         for (Int32 p = 0; p < passCount; ++p)
@@ -133,6 +166,8 @@ Bool Ovrin360CamVP::StereoMergeImages(BaseVideoPost*, BaseBitmap* dest,
 
         // The faces of each eye that cover this row, and the eyes' own spans.
         EyeRow eyeRows[2];
+        Breaks breaks;
+        breaks.Add({0, w - 1});
         for (Int32 e = 0; e < eyesUsed; ++e) {
             const Area& eyeArea = eyes[e].area;
             for (Int32 f = 0; f < faceCount && f < 6; ++f) {
@@ -142,47 +177,61 @@ Bool Ovrin360CamVP::StereoMergeImages(BaseVideoPost*, BaseBitmap* dest,
                 if (pass < passCount && s.last >= s.first) {
                     eyeRows[e].spans[eyeRows[e].count] = s;
                     eyeRows[e].passes[eyeRows[e].count++] = pass;
+                    breaks.Add(s);
                 }
             }
         }
-        auto eyeColour = [&](Int32 e, Int32 x) -> const Float32* {
-            const EyeRow& er = eyeRows[e];
-            for (Int32 i = 0; i < er.count; ++i)
-                if (er.spans[i].Contains(x))
-                    return row(er.passes[i]) + std::size_t(x) * RGB;
-            return black;
-        };
         const Span eye0 = SpanOnRow(eyes[0].area.start, eyes[0].area.end, 0, 0, y, w);
         const Span eye1 = SpanOnRow(eyes[1].area.start, eyes[1].area.end, 0, 0, y, w);
+        breaks.Add(eye0);
+        breaks.Add(eye1);
+        breaks.Finish();
 
-        for (Int32 x = 0; x < w; ++x) {
-            const Float32* c0 = eyeColour(0, x);
-            Float32* o = out + std::size_t(x) * RGB;
-            if (eyesUsed == 1) {
-                Copy(o, c0);
-                continue;
-            }
-            const Float32* c1 = eyeColour(1, x);
-            if (stereoSideBySide) {
-                Copy(o, eye0.Contains(x) ? c0 : eye1.Contains(x) ? c1 : black);
+        // Along each run between breaks every pixel reads the same passes.
+        for (Int32 i = 0; i + 1 < breaks.count; ++i) {
+            const Int32 x0 = breaks.at[i], x1 = breaks.at[i + 1];
+            const Source c0 = from(eyeRows[0].PassAt(x0));
+            const Source c1 = from(eyesUsed > 1 ? eyeRows[1].PassAt(x0) : -1);
+            if (eyesUsed == 1 || stereoSideBySide) {
+                // A mono cubemap's mosaic, or each eye in its own part of the frame.
+                const Source& c = eyesUsed == 1 || eye0.Contains(x0) ? c0
+                                  : eye1.Contains(x0)                ? c1
+                                                                     : from(-1);
+                for (Int32 x = x0; x < x1; ++x)
+                    Copy(out + std::size_t(x) * RGB, c.Pixel(x));
             } else if (stereoInterlaced) {
-                const Int32 parity = interlacePattern == OVRINVP_INTERLACE_COLUMNS        ? x
-                                     : interlacePattern == OVRINVP_INTERLACE_CHECKERBOARD ? x + y
-                                                                                          : y;
-                Copy(o, parity % 2 == 0 ? c0 : c1);
-            } else if (stereoAnaglyph) {
-                const bool outsideDome =
-                    isFulldome &&
-                    domeMasked(Vector64((x - renderArea.start.x) / (renderArea.width - 1),
-                                        (y - renderArea.start.y) / (renderArea.height - 1), 0));
-                if (outsideDome)
-                    Copy(o, c0);
-                else if (table)
-                    Store(o, MergeAnaglyph(*table, ToVector(c0), ToVector(c1), anaglyphGamma));
-                else
-                    Copy(o, black);
+                for (Int32 x = x0; x < x1; ++x) {
+                    const Int32 k = interlacePattern == OVRINVP_INTERLACE_COLUMNS        ? x
+                                    : interlacePattern == OVRINVP_INTERLACE_CHECKERBOARD ? x + y
+                                                                                         : y;
+                    Copy(out + std::size_t(x) * RGB, k % 2 == 0 ? c0.Pixel(x) : c1.Pixel(x));
+                }
+            } else if (stereoAnaglyph && table) {
+                const Matrix64& ml = table->left;
+                const Matrix64& mr = table->right;
+                for (Int32 x = x0; x < x1; ++x) {
+                    Float32* o = out + std::size_t(x) * RGB;
+                    const Float32* l = c0.Pixel(x);
+                    if (outsideDome(x, y)) {
+                        Copy(o, l);
+                        continue;
+                    }
+                    const Float32* r = c1.Pixel(x);
+                    Vector64 c = ml.TransformVector(Vector64(l[0], l[1], l[2])) +
+                                 mr.TransformVector(Vector64(r[0], r[1], r[2]));
+                    if (gammaRed)
+                        c.x = std::pow(c.x, inverseGamma);
+                    o[0] = Float32(c.x);
+                    o[1] = Float32(c.y);
+                    o[2] = Float32(c.z);
+                }
             } else {
-                Copy(o, black);
+                // No output chosen (or colours without a table): black, except a dome's outside
+                // under an anaglyph, which keeps the left eye.
+                for (Int32 x = x0; x < x1; ++x) {
+                    const bool keepLeft = stereoAnaglyph && outsideDome(x, y);
+                    Copy(out + std::size_t(x) * RGB, keepLeft ? c0.Pixel(x) : black);
+                }
             }
         }
         dest->SetPixelCnt(0, y, w, reinterpret_cast<const UChar*>(out), rowBytes, COLORMODE_RGBf,
