@@ -267,6 +267,23 @@ TEST_F(StereoMerge, SideBySideTakesEachEyeInItsHalfAndLeavesAnOddColumnBlack) {
     }
 }
 
+TEST_F(StereoMerge, TopAndBottomTakesEachEyeInItsHalf) {
+    renderArea = WholeImageArea(2, 5); // eyes: rows 0-1 and 2-3, row 4 black
+    EyeLayout layout;
+    layout.stereo = layout.sideBySide = layout.splitHeight = true;
+    layout.eyeCount = 2;
+    Configure(layout, false, OVRINVP_STEREO_OUTPUT_SIDE_BY_SIDE, 2);
+    Images(2, [](Int32 p, Int32, Int32 y) { return Colour(Float32(p), Float32(y) / 8, 0.5f); });
+    ASSERT_TRUE(Merge());
+    for (Int32 x = 0; x < 2; ++x) {
+        ExpectOut(x, 0, {0, 0, 0.5});
+        ExpectOut(x, 1, {0, 0.125, 0.5});
+        ExpectOut(x, 2, {1, 0.25, 0.5});
+        ExpectOut(x, 3, {1, 0.375, 0.5});
+        ExpectOut(x, 4, {0, 0, 0});
+    }
+}
+
 TEST_F(StereoMerge, NoOutputChosenGivesBlack) {
     Stereo(2, 2, OVRINVP_STEREO_OUTPUT_SINGLE_CHANNEL);
     EyeImages(red, blue);
