@@ -128,7 +128,16 @@ bool readInt(const json& v, const ParamRef& p, GeData& out, std::string& error) 
                 return true;
             }
         }
-        return fail(error, p, "has no choice " + quoted(s));
+        // Name the choices there are, so a misspelt one is easy to mend.
+        std::string choices;
+        for (const Description::Cycle& c : p.entry->cycle) {
+            const std::string& name = c.symbol.GetStdString();
+            if (!name.empty())
+                choices += (choices.empty() ? "" : ", ") + name;
+        }
+        return fail(error, p,
+                    "has no choice " + quoted(s) + " (choices: " +
+                        (choices.empty() ? "" : choices + " or ") + "a whole number)");
     }
     if (!v.is_number_integer())
         return wrongKind(error, p, "a whole number", v);

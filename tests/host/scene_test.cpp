@@ -307,7 +307,10 @@ TEST_F(SceneFiles, BadFilesGiveOneErrorNamingFilePlaceAndKeyAndNoDocument) {
          "a string"},
         {camTag + R"({"OVRINTAG_PROJECTION": "OVRINTAG_PROJECTION_DOMEE"}}]}]})",
          "scene.json: objects[0].tags[0]: parameter \"OVRINTAG_PROJECTION\" has no choice "
-         "\"OVRINTAG_PROJECTION_DOMEE\""},
+         "\"OVRINTAG_PROJECTION_DOMEE\" (choices: OVRINTAG_PROJECTION_PANORAMA, "
+         "OVRINTAG_PROJECTION_DOME, OVRINTAG_PROJECTION_CYLINDRICAL, OVRINTAG_PROJECTION_CUBEMAP "
+         "or "
+         "a whole number)"},
         {camTag + R"({"OVRINTAG_ENABLED": 1}}]}]})",
          "scene.json: objects[0].tags[0]: parameter \"OVRINTAG_ENABLED\" must be true or false, "
          "not a whole number"},
