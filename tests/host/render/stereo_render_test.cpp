@@ -196,6 +196,24 @@ TEST_F(StereoPanorama, SwappedEyesPutTheRightEyeOnTheLeft) {
     EXPECT_GT(SphereColumn(swapped, eyeWidth, 2 * eyeWidth), SphereColumn(swapped, 0, eyeWidth));
 }
 
+TEST_F(StereoPanorama, SingleChannelRendersTheChosenEyeAlone) {
+    const host::ImagePixels pair = Render(2 * eyeWidth, height).lastFrame;
+    Vp().SetInt32(OVRINVP_STEREO_OUTPUT, OVRINVP_STEREO_OUTPUT_SINGLE_CHANNEL);
+    for (Int32 channel : {OVRINVP_STEREO_CHANNEL_LEFT, OVRINVP_STEREO_CHANNEL_RIGHT}) {
+        SCOPED_TRACE(channel);
+        Vp().SetInt32(OVRINVP_STEREO_CHANNEL, channel);
+        const host::RenderOutcome one = Render(eyeWidth, height);
+        EXPECT_EQ(one.passes, 1);
+        int mismatches = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < eyeWidth; ++x)
+                for (int c = 0; c < 3; ++c)
+                    mismatches += std::fabs(Px(one.lastFrame, x, y)[c] -
+                                            Px(pair, x + channel * eyeWidth, y)[c]) > 1e-4f;
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
 TEST_F(StereoPanorama, StereoSwitchesAlphaOffAndSaysSo) {
     Rd().SetBool(RENDERDATA_ALPHACHANNEL, true);
     Vp().SetInt32(OVRINVP_STEREO_OUTPUT, OVRINVP_STEREO_OUTPUT_ANAGLYPH);
