@@ -25,7 +25,7 @@ inline float FastAtan2(float y, float x) {
     constexpr float halfPi = 1.57079632679489662f, pi = 3.14159265358979324f;
     const float ax = std::fabs(x), ay = std::fabs(y);
     const float hi = ax > ay ? ax : ay, lo = ax > ay ? ay : ax;
-    const float a = hi > 0.0f ? lo / hi : 0.0f;
+    const float a = lo / (hi > 0.0f ? hi : 1.0f); // hi = 0 only where lo = 0 too
     const float s = a * a;
     float r = -0.0161657367f + s * 0.0028662257f;
     r = 0.0429096138f + s * r;
@@ -35,10 +35,9 @@ inline float FastAtan2(float y, float x) {
     r = 0.1999355085f + s * r;
     r = -0.3333314528f + s * r;
     r = a + a * s * r;
-    if (ay > ax)
-        r = halfPi - r;
-    if (x < 0.0f)
-        r = pi - r;
+    // Selects rather than branches, so that a loop over many calls vectorises.
+    r = ay > ax ? halfPi - r : r;
+    r = x < 0.0f ? pi - r : r;
     return y < 0.0f ? -r : r;
 }
 
@@ -51,6 +50,19 @@ inline EquirectPosition DirectionToEquirect(const Vector64& d) {
     constexpr float invPi = 0.3183098861837907f;
     const float x = float(d.x), y = float(d.y), z = float(d.z);
     return {0.5f + FastAtan2(x, z) * inv2Pi, FastAtan2(std::sqrt(x * x + z * z), y) * invPi};
+}
+
+// DirectionToEquirect for count directions given as separate x, y and z arrays (single
+// precision), into u and v. One loop without calls or branches over plain arrays: the compiler
+// runs it four directions at a time in SIMD registers. Same values as DirectionToEquirect.
+inline void DirectionsToEquirect(const float* x, const float* y, const float* z, int count,
+                                 float* u, float* v) {
+    constexpr float inv2Pi = 0.15915494309189535f;
+    constexpr float invPi = 0.3183098861837907f;
+    for (int k = 0; k < count; ++k) {
+        u[k] = 0.5f + FastAtan2(x[k], z[k]) * inv2Pi;
+        v[k] = FastAtan2(std::sqrt(x[k] * x[k] + z[k] * z[k]), y[k]) * invPi;
+    }
 }
 
 // Where a bilinear lookup reads: its four texels and the weights between them.

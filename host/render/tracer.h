@@ -56,6 +56,15 @@ public:
             return;
         }
         const ImagePixels& image = *environment_.image;
+        // The directions go through the panorama mapping together, in SIMD registers; a ray
+        // that sees nothing maps its zero direction there too and is then left out.
+        float x[maxBatch], y[maxBatch], z[maxBatch], u[maxBatch], v[maxBatch];
+        for (int k = 0; k < count; ++k) {
+            x[k] = float(rays[k].v.x);
+            y[k] = float(rays[k].v.y);
+            z[k] = float(rays[k].v.z);
+        }
+        DirectionsToEquirect(x, y, z, count, u, v);
         EquirectTap taps[maxBatch];
         for (int k = 0; k < count; ++k) {
             const double len2 = rays[k].v.GetSquaredLength();
@@ -63,8 +72,7 @@ public:
                 taps[k].p00 = nullptr;
                 continue;
             }
-            const EquirectPosition uv = DirectionToEquirect(rays[k].v);
-            taps[k] = EquirectTapAt(image, uv.u, uv.v);
+            taps[k] = EquirectTapAt(image, u[k], v[k]);
             __builtin_prefetch(taps[k].p00);
             __builtin_prefetch(taps[k].p01);
         }
