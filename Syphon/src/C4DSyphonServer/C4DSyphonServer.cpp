@@ -208,53 +208,49 @@ void C4DSyphonServer::publishLine(PixelPost* line) {
     publish();
 }
 
-void C4DSyphonServer::publishBuffer(VPBuffer* buffer) {
-    if (!buffer)
-        return;
-    ContextScope scope;
-    if (!scope)
-        return;
-    glEnable(textureTarget);
-    glBindTexture(textureTarget, texture);
-
-    const Int32 cpp = buffer->GetInfo(VPGETINFO::CPP);
-    const GLenum format = cpp == 4 ? GL_RGBA : GL_RGB;
-    // The part of the buffer that fits the texture; rows the buffer cannot deliver are skipped
-    // rather than uploaded from stale scratch.
-    if (texture && (cpp == 3 || cpp == 4)) {
-        const Int32 columns =
-            std::min({width, scratchPixels, buffer->GetInfo(VPGETINFO::XRESOLUTION)});
-        const Int32 rows = std::min(height, buffer->GetInfo(VPGETINFO::YRESOLUTION));
-        for (Int32 y = 0; columns > 0 && y < rows; ++y) {
-            if (!buffer->GetLine(0, y, columns, rowScratch.data(), 8, true))
-                continue;
-            glTexSubImage2D(textureTarget, 0, 0, height - 1 - y, columns, 1, format,
-                            GL_UNSIGNED_BYTE, rowScratch.data());
-        }
-    }
-    publish();
-}
-
-void C4DSyphonServer::publishBuffer(const BaseBitmap* bitmap) {
-    if (!bitmap)
-        return;
+// Uploads the rows of an image of imageWidth × imageHeight pixels that fit the texture, each
+// read as 8-bit pixels of format into rowScratch by readRow(y, columns) (false: the row is
+// skipped rather than uploaded from stale scratch), top row to the texture's last; then
+// publishes.
+template <typename ReadRow>
+void C4DSyphonServer::publishRows(Int32 imageWidth, Int32 imageHeight, GLenum format,
+                                  ReadRow readRow) {
     ContextScope scope;
     if (!scope)
         return;
     glEnable(textureTarget);
     glBindTexture(textureTarget, texture);
     if (texture) {
-        const Int32 columns = std::min({width, scratchPixels, bitmap->GetBw()});
-        const Int32 rows = std::min(height, bitmap->GetBh());
+        const Int32 columns = std::min({width, scratchPixels, imageWidth});
+        const Int32 rows = std::min(height, imageHeight);
         for (Int32 y = 0; columns > 0 && y < rows; ++y) {
-            if (!bitmap->GetPixelCnt(0, y, columns, rowScratch.data(), 3, COLORMODE_RGB,
-                                     PIXELCNT_0))
-                continue;
-            glTexSubImage2D(textureTarget, 0, 0, height - 1 - y, columns, 1, GL_RGB,
-                            GL_UNSIGNED_BYTE, rowScratch.data());
+            if (readRow(y, columns))
+                glTexSubImage2D(textureTarget, 0, 0, height - 1 - y, columns, 1, format,
+                                GL_UNSIGNED_BYTE, rowScratch.data());
         }
     }
     publish();
+}
+
+void C4DSyphonServer::publishBuffer(VPBuffer* buffer) {
+    if (!buffer)
+        return;
+    const Int32 cpp = buffer->GetInfo(VPGETINFO::CPP);
+    // A buffer of neither 3 nor 4 channels uploads nothing.
+    const Bool usable = cpp == 3 || cpp == 4;
+    publishRows(usable ? buffer->GetInfo(VPGETINFO::XRESOLUTION) : 0,
+                buffer->GetInfo(VPGETINFO::YRESOLUTION), cpp == 4 ? GL_RGBA : GL_RGB,
+                [&](Int32 y, Int32 columns) {
+                    return buffer->GetLine(0, y, columns, rowScratch.data(), 8, true);
+                });
+}
+
+void C4DSyphonServer::publishBuffer(const BaseBitmap* bitmap) {
+    if (!bitmap)
+        return;
+    publishRows(bitmap->GetBw(), bitmap->GetBh(), GL_RGB, [&](Int32 y, Int32 columns) {
+        return bitmap->GetPixelCnt(0, y, columns, rowScratch.data(), 3, COLORMODE_RGB, PIXELCNT_0);
+    });
 }
 
 // Announces the whole texture. Without a server nothing happens.

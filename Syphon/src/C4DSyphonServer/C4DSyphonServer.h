@@ -54,6 +54,8 @@ public:
 private:
     constexpr C4DSyphonServer() = default;
     void publish();
+    template <typename ReadRow>
+    void publishRows(Int32 imageWidth, Int32 imageHeight, GLenum format, ReadRow readRow);
     void sizeScratch();
 
     static C4DSyphonServer _instance;
