@@ -7,21 +7,9 @@
 
 namespace {
 
-class StereoCameras : public OvrinDocument {
+class StereoCameras : public TaggedCameraDocument {
 protected:
-    void SetUp() override {
-        OvrinDocument::SetUp();
-        camera = AddCamera();
-        tag = AddTag(camera);
-        ASSERT_NE(tag, nullptr);
-        ASSERT_NE(EffectData(), nullptr);
-    }
-    BaseContainer& TagData() { return *tag->GetDataInstance(); }
-    BaseContainer& EffectSettings() { return *Effect()->GetDataInstance(); }
     Int32 Count() { return EffectData()->StereoGetCameraCountRenderer(Effect(), doc, rd); }
-
-    BaseObject* camera = nullptr;
-    BaseTag* tag = nullptr;
 };
 
 TEST_F(StereoCameras, PassCountIsEyesTimesFaces) {

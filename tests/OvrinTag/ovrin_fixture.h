@@ -80,3 +80,21 @@ protected:
     BaseDocument* doc = nullptr;
     RenderData* rd = nullptr;
 };
+
+// A document with one camera that carries an Ovrin tag (which brings the render effect along).
+class TaggedCameraDocument : public OvrinDocument {
+protected:
+    void SetUp() override {
+        OvrinDocument::SetUp();
+        camera = AddCamera();
+        tag = AddTag(camera);
+        ASSERT_NE(tag, nullptr);
+        ASSERT_NE(EffectData(), nullptr);
+    }
+    BaseContainer& TagData() { return *tag->GetDataInstance(); }
+    BaseContainer& EffectSettings() { return *Effect()->GetDataInstance(); }
+    BaseContainer& RenderSettings() { return *rd->GetDataInstance(); }
+
+    BaseObject* camera = nullptr;
+    BaseTag* tag = nullptr;
+};

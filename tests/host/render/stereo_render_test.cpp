@@ -19,16 +19,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class StereoRender : public OvrinDocument {
+class StereoRender : public TaggedCameraDocument {
 protected:
-    void SetUp() override {
-        OvrinDocument::SetUp();
-        camera = AddCamera();
-        tag = AddTag(camera);
-        ASSERT_NE(tag, nullptr);
-        ASSERT_NE(Effect(), nullptr);
-    }
-
     BaseObject* Shape(Int32 type, const Vector& pos, const Vector& colour, Float size) {
         BaseObject* op = BaseObject::Alloc(type);
         doc->InsertObject(op, nullptr, nullptr);
@@ -41,9 +33,8 @@ protected:
         return op;
     }
 
-    BaseContainer& TagData() { return *tag->GetDataInstance(); }
-    BaseContainer& Vp() { return *Effect()->GetDataInstance(); }
-    BaseContainer& Rd() { return *rd->GetDataInstance(); }
+    BaseContainer& Vp() { return EffectSettings(); }
+    BaseContainer& Rd() { return RenderSettings(); }
 
     host::RenderOutcome Render(int w, int h) {
         Rd().SetFloat(RENDERDATA_WIDTH, w);
@@ -59,9 +50,6 @@ protected:
     static const float* Px(const host::ImagePixels& image, int x, int y) {
         return &image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
     }
-
-    BaseObject* camera = nullptr;
-    BaseTag* tag = nullptr;
 };
 
 // Every layout's cells hold exactly what the face renders alone at the cell's size, turned by
