@@ -78,4 +78,5 @@ BENCHMARK(BM_DomeFromPanorama)
     ->Arg(1)
     ->Arg(2)
     ->UseRealTime()
+    ->MeasureProcessCPUTime() // CPU time of all render threads, not only the main one
     ->Unit(benchmark::kMillisecond);
