@@ -8,6 +8,8 @@
 #include "c4d_basedraw.h"
 #include "c4d_console.h"
 #include "c4d_render.h"
+#include "c4d_shader.h"
+#include "c4d_shader_kinds.h"
 #include "render_state.h"
 #include "syphon_directory.h"
 
@@ -410,6 +412,111 @@ TEST_F(Pipeline, CubemapLayoutsOtherThanSingleFaceSwitchTheRenderToMultiCameraWi
 }
 
 // ---- Passes across frames -----------------------------------------------------------------
+
+// ---- Stereo state ---------------------------------------------------------------------------
+
+TEST_F(Pipeline, StereoSequenceTakesItsOutputFromTheEffectAndItsEyesFromTheCamera) {
+    BaseObject* cam = TaggedCamera(OVRINTAG_PROJECTION_PANORAMA);
+    cam->SetRelPos(Vector(10, 20, 30));
+    BaseContainer& tag = TagData(cam);
+    tag.SetFloat(OVRINTAG_STEREO_EYE_SEPARATION, 8);
+    tag.SetInt32(OVRINTAG_STEREO_CONVERGENCE_MODE, 0);
+    tag.SetFloat(OVRINTAG_STEREO_CONVERGENCE, 250);
+    BaseContainer& vp = EffectSettings();
+    vp.SetInt32(OVRINVP_STEREO_OUTPUT, OVRINVP_STEREO_OUTPUT_SIDE_BY_SIDE);
+    vp.SetInt32(OVRINVP_STEREO_ARRANGEMENT, OVRINVP_STEREO_ARRANGEMENT_WIDTH);
+    vp.SetBool(OVRINVP_STEREO_SWAP, true);
+    vp.SetInt32(OVRINVP_STEREO_SHIFT, 3);
+    vp.SetInt32(OVRINVP_ANAGLYPH_COLORS, OVRINVP_ANAGLYPH_COLORS_RED_GREEN);
+    vp.SetInt32(OVRINVP_ANAGLYPH_METHOD, OVRINVP_ANAGLYPH_METHOD_HALF_COLOR);
+    vp.SetFloat(OVRINVP_ANAGLYPH_GAMMA, 1.5);
+    vp.SetInt32(OVRINVP_INTERLACE_PATTERN, OVRINVP_INTERLACE_CHECKERBOARD);
+    vp.SetBool(OVRINVP_LEFT_FLIP_X, true);
+    vp.SetBool(OVRINVP_RIGHT_FLIP_Y, true);
+    rd->GetDataInstance()->SetBool(RENDERDATA_STEREO, true);
+    Allocate();
+    Call(VIDEOPOSTCALL_FRAMESEQUENCE, true);
+
+    const Ovrin360CamVP* e = EffectData();
+    EXPECT_TRUE(e->stereoActive);
+    EXPECT_EQ(e->passCount, 2);
+    EXPECT_TRUE(e->stereoSideBySide);
+    EXPECT_FALSE(e->stereoAnaglyph);
+    EXPECT_FALSE(e->stereoInterlaced);
+    EXPECT_TRUE(e->splitWidth);
+    EXPECT_FALSE(e->splitHeight);
+    EXPECT_TRUE(e->swapEyes);
+    EXPECT_EQ(e->eyeShiftPixels, 3);
+    EXPECT_EQ(e->anaglyphColors, OVRINVP_ANAGLYPH_COLORS_RED_GREEN);
+    EXPECT_EQ(e->anaglyphMethod, OVRINVP_ANAGLYPH_METHOD_HALF_COLOR);
+    EXPECT_EQ(e->anaglyphGamma, 1.5);
+    EXPECT_EQ(e->interlacePattern, OVRINVP_INTERLACE_CHECKERBOARD);
+    EXPECT_EQ(e->eyeSeparation, 8.0);
+    EXPECT_EQ(e->convergenceDistance, 0.0); // parallel eyes
+    EXPECT_EQ(e->separationShader, nullptr);
+
+    // Swapped: the left half is rendered from the right eye, with the right eye's mirroring,
+    // from the camera's position moved half the separation along its x axis.
+    struct Eye {
+        Int32 channel, firstColumn, lastColumn;
+        Bool flipX, flipY;
+        const char* name;
+        Float x;
+    } want[] = {{1, 0, 31, false, true, "1", 14}, {0, 32, 63, true, false, "0", 6}};
+    for (Int32 i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const ViewCell& eye = e->eyes[i];
+        EXPECT_EQ(eye.channel, want[i].channel);
+        EXPECT_EQ(eye.area.start.x, want[i].firstColumn);
+        EXPECT_EQ(eye.area.end.x, want[i].lastColumn);
+        EXPECT_EQ(eye.area.height, 64);
+        EXPECT_EQ(eye.flipX, want[i].flipX);
+        EXPECT_EQ(eye.flipY, want[i].flipY);
+        EXPECT_EQ(eye.info.strName.GetStdString(), want[i].name);
+        EXPECT_EQ(eye.info.m.offset, Vector(want[i].x, 20, 30));
+    }
+    Call(VIDEOPOSTCALL_FRAMESEQUENCE, false);
+
+    // Converging eyes meet at the tag's distance; an editor-view render is always mono.
+    tag.SetInt32(OVRINTAG_STEREO_CONVERGENCE_MODE, 1);
+    Allocate();
+    Call(VIDEOPOSTCALL_FRAMESEQUENCE, true);
+    EXPECT_EQ(e->convergenceDistance, 250.0);
+    Call(VIDEOPOSTCALL_FRAMESEQUENCE, false);
+    NotifyEditorRender(true);
+    Allocate();
+    Call(VIDEOPOSTCALL_FRAMESEQUENCE, true);
+    EXPECT_FALSE(e->stereoActive);
+    EXPECT_EQ(e->passCount, 1);
+    EXPECT_EQ(e->eyes[0].channel, 0);
+    EXPECT_EQ(e->eyes[0].area.width, 64);
+    Call(VIDEOPOSTCALL_FRAMESEQUENCE, false);
+    NotifyEditorRender(false);
+}
+
+TEST_F(Pipeline, StereoSequenceRendersWithItsOwnCopyOfTheSeparationMap) {
+    BaseObject* cam = TaggedCamera(OVRINTAG_PROJECTION_DOME);
+    BaseShader* map = BaseShader::Alloc(Xcolor);
+    ASSERT_NE(map, nullptr);
+    doc->InsertShader(map);
+    BaseContainer& tag = TagData(cam);
+    tag.SetBool(OVRINTAG_SEPARATION_MAP, true);
+    tag.SetLink(OVRINTAG_SEPARATION_MAP_SHADER, map);
+    rd->GetDataInstance()->SetBool(RENDERDATA_STEREO, true);
+    Allocate();
+    Call(VIDEOPOSTCALL_FRAMESEQUENCE, true);
+    const BaseShader* copy = EffectData()->separationShader;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, map); // the render threads sample a copy, not the document's shader
+    Call(VIDEOPOSTCALL_FRAMESEQUENCE, false);
+    EXPECT_EQ(EffectData()->separationShader, nullptr);
+
+    tag.SetBool(OVRINTAG_SEPARATION_MAP, false); // switched off: no copy
+    Allocate();
+    Call(VIDEOPOSTCALL_FRAMESEQUENCE, true);
+    EXPECT_EQ(EffectData()->separationShader, nullptr);
+    Call(VIDEOPOSTCALL_FRAMESEQUENCE, false);
+}
 
 TEST_F(Pipeline, StereoCubemapPassesRunFacesOfTheLeftEyeThenTheRightInEveryFrame) {
     // Side by side on 64 × 64: the left eye is columns 0..31, the right 32..63; each eye holds
