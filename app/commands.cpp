@@ -153,6 +153,7 @@ std::optional<CliError> Commands::RunRender() {
             int(doc->GetTime().Get() * doc->GetFps() + 0.5); // the document's current frame
     }
     job.threads = common_.threads;
+    job.write.threads = common_.threads; // the PNG encoder's threads
     job.samplesPerAxis = samples_;
     job.output = output_;
     return renderDocument(doc.get(), job, "render");
@@ -178,6 +179,7 @@ std::optional<CliError> Commands::RunReproject() {
         return error;
     host::RenderJob job;
     job.threads = common_.threads;
+    job.write.threads = common_.threads; // the PNG encoder's threads
     job.samplesPerAxis = samples_;
     job.output = output_;
     return renderDocument(doc.get(), job, "reproject");

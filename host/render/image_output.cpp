@@ -1,5 +1,7 @@
 #include "image_output.h"
 
+#include "png_writer.h"
+
 #include <OpenImageIO/imageio.h>
 
 #include <fcntl.h>
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -20,20 +23,18 @@ namespace {
 
 struct FileFormat {
     const char* extensions[2]; // lower case, with the dot
-    const char* oiioName;
-    int channels;      // RGBA, or RGB without alpha
-    bool integer;      // 8 or 16 bit; false: float
-    bool unassociated; // the file stores colour divided by alpha
+    const char* oiioName;      // OpenImageIO's writer, for all but PNG
+    int channels;              // RGBA, or RGB without alpha
+    bool integer;              // 8 or 16 bit; false: float
+    bool unassociated;         // the file stores colour divided by alpha
+    bool png;                  // written by our own encoder (png_writer.h)
 };
 
-constexpr int pngCompressionLevel = 1;
-constexpr int pngFilters = 0x10 | 0x20; // libpng's PNG_FILTER_SUB | PNG_FILTER_UP
-
 constexpr FileFormat formats[] = {
-    {{".exr", nullptr}, "openexr", 4, false, false},
-    {{".png", nullptr}, "png", 4, true, true},
-    {{".tif", ".tiff"}, "tiff", 4, true, false},
-    {{".jpg", ".jpeg"}, "jpeg", 3, true, false},
+    {{".exr", nullptr}, "openexr", 4, false, false, false},
+    {{".png", nullptr}, "png", 4, true, true, true},
+    {{".tif", ".tiff"}, "tiff", 4, true, false, false},
+    {{".jpg", ".jpeg"}, "jpeg", 3, true, false, false},
 };
 
 // The samples of an integer file, made in one pass over the float RGBA pixels: colour divided
@@ -109,6 +110,41 @@ void SyncFile(const std::filesystem::path& path) {
     }
 }
 
+// Writes width × height pixels of type (pixelBytes apart) to path through OpenImageIO's writer
+// for format. False with OpenImageIO's message in reason.
+bool WriteThroughOiio(const std::string& path, const FileFormat& format, int width, int height,
+                      OIIO::TypeDesc type, const void* pixels, OIIO::stride_t pixelBytes,
+                      std::string& reason) {
+    std::unique_ptr<OIIO::ImageOutput> out = OIIO::ImageOutput::create(format.oiioName);
+    if (!out) {
+        reason = "no writer for this format (" + OIIO::geterror() + ")";
+        return false;
+    }
+    OIIO::ImageSpec spec(width, height, format.channels, type);
+    if (format.channels == 4)
+        spec.alpha_channel = 3;
+    if (std::string(format.oiioName) == "jpeg") {
+        spec.attribute("Compression", "jpeg:95");
+        spec.attribute("jpeg:subsampling", "4:4:4"); // full colour resolution for renders
+    }
+    if (format.unassociated)
+        spec.attribute("oiio:UnassociatedAlpha", 1);
+    if (!out->open(path, spec)) {
+        reason = out->geterror();
+        return false;
+    }
+    if (!out->write_image(type, pixels, pixelBytes)) {
+        reason = out->geterror();
+        out->close();
+        return false;
+    }
+    if (!out->close()) {
+        reason = out->geterror();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string ExpandFrameNumber(const std::string& path, Int32 frame) {
@@ -176,25 +212,6 @@ bool WriteImageFile(const std::string& path, const ImagePixels& image,
         return false;
     };
 
-    std::unique_ptr<OIIO::ImageOutput> out = OIIO::ImageOutput::create(format->oiioName);
-    if (!out)
-        return fail("no writer for this format (" + OIIO::geterror() + ")");
-    OIIO::ImageSpec spec(image.width, image.height, format->channels, type);
-    if (format->channels == 4)
-        spec.alpha_channel = 3;
-    if (std::string(format->oiioName) == "jpeg") {
-        spec.attribute("Compression", "jpeg:95");
-        spec.attribute("jpeg:subsampling", "4:4:4"); // full colour resolution for renders
-    }
-    if (format->unassociated)
-        spec.attribute("oiio:UnassociatedAlpha", 1);
-    if (std::string(format->oiioName) == "png") {
-        // zlib's fastest level, and each row filtered by the better of Sub and Up only rather
-        // than all five of libpng's filters: a 2048 x 2048 frame writes in a sixth of the time of
-        // the defaults, and renders come out no larger (noisy photographs about 4 % larger).
-        spec.attribute("png:compressionLevel", pngCompressionLevel);
-        spec.attribute("png:filter", pngFilters);
-    }
     std::vector<std::uint8_t> samples8;
     std::vector<std::uint16_t> samples16;
     const void* pixels = image.rgba.data();
@@ -208,16 +225,21 @@ bool WriteImageFile(const std::string& path, const ImagePixels& image,
         pixels = samples16.data();
         pixelBytes = format->channels * 2;
     }
-    if (!out->open(tmp.string(), spec))
-        return fail(out->geterror());
-    if (!out->write_image(type, pixels, pixelBytes)) {
-        const std::string reason = out->geterror();
-        out->close();
+    std::string reason;
+    if (format->png) {
+        // Our own encoder: it compresses bands of rows on several threads (png_writer.h).
+        PngImage png;
+        png.width = image.width;
+        png.height = image.height;
+        png.channels = format->channels;
+        png.bits = type == OIIO::TypeDesc::UINT16 ? 16 : 8;
+        png.samples = pixels;
+        if (!WritePngFile(tmp.string(), png, options.threads, reason))
+            return fail(reason);
+    } else if (!WriteThroughOiio(tmp.string(), *format, image.width, image.height, type, pixels,
+                                 pixelBytes, reason)) {
         return fail(reason);
     }
-    if (!out->close())
-        return fail(out->geterror());
-    out.reset();
     SyncFile(tmp);
     std::filesystem::rename(tmp, target, ec);
     if (ec)

@@ -17,6 +17,7 @@ std::string ExpandFrameNumber(const std::string& path, Int32 frame);
 
 struct ImageWriteOptions {
     int bitsPerChannel = 8; // .png and .tif: 8 or 16; .exr is always float, .jpg always 8
+    int threads = 0;        // threads that may compress a .png (0: one per core)
 };
 
 // Writes image (float RGBA, colour associated with alpha) to path; the extension picks the
