@@ -165,7 +165,8 @@ void BM_RenderLoop(benchmark::State& state) {
     for (auto _ : state) {
         host::SampleFrame(
             threads, tracer, 1, frame,
-            [lens](Ray& ray, double x, double y) { lens->CreateRay(&ray, x, y); },
+            // The lens counts pixels from their centres, the sampler from their corners.
+            [lens](Ray& ray, double x, double y) { lens->CreateRay(&ray, x - 0.5, y - 0.5); },
             [&](int x, int y, host::Rgba& pixel) {
                 if (!pixelHook)
                     return;
