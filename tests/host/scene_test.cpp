@@ -394,8 +394,9 @@ TEST_F(SceneFiles, SavingIsWholeOrNothing) {
     EXPECT_EQ(error, path.string() + ": objects[0]: parameter \"CAMERA_FOCUS\" holds a number "
                                      "JSON cannot hold");
     std::ifstream in(path);
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(content, "previous"); // untouched
+    std::string content;
+    std::getline(in, content, '\0'); // the whole file (GCC 12 -O3 misreads istreambuf_iterator)
+    EXPECT_EQ(content, "previous");  // untouched
     cam->GetDataInstance()->SetFloat(CAMERA_FOCUS, 12.0);
     ASSERT_TRUE(host::SaveSceneFile(doc, path.string(), error)) << error;
     BaseDocument* back = Load(path.string());
