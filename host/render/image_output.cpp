@@ -43,25 +43,34 @@ constexpr FileFormat formats[] = {
 // OpenImageIO's own conversion does; NaN becomes 0. channels is 4 (RGBA) or 3 (RGB, colour as
 // it stands). Handing the writer samples of its own type spares it a float copy of the frame
 // and a second conversion pass.
-template <typename T>
-std::vector<T> Quantised(const ImagePixels& image, int channels, bool unassociate) {
+template <typename T, int channels, bool unassociate>
+void QuantiseInto(const float* src, size_t count, T* dst) {
     constexpr float top = float(std::numeric_limits<T>::max());
-    const size_t count = size_t(image.width) * size_t(image.height);
-    std::vector<T> out(count * size_t(channels));
-    const float* src = image.rgba.data();
-    T* dst = out.data();
-    for (size_t i = 0; i < count; ++i, src += 4, dst += channels) {
+    for (size_t i = 0; i < count; ++i) {
+        const float* p = src + 4 * i;
         float scale = 1.0f;
-        if (unassociate) {
-            const float a = src[3];
-            scale = a > 0.0f ? 1.0f / a : 0.0f;
-        }
+        if constexpr (unassociate)
+            scale = p[3] > 0.0f ? 1.0f / p[3] : 0.0f;
         for (int c = 0; c < channels; ++c) {
-            const float v = c < 3 ? src[c] * scale : src[c];
+            const float v = c < 3 ? p[c] * scale : p[c];
             const float clamped = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
-            dst[c] = T(clamped * top + 0.5f);
+            dst[size_t(channels) * i + size_t(c)] = T(clamped * top + 0.5f);
         }
     }
+}
+
+template <typename T>
+std::vector<T> Quantised(const ImagePixels& image, int channels, bool unassociate) {
+    const size_t count = size_t(image.width) * size_t(image.height);
+    std::vector<T> out(count * size_t(channels));
+    // The channel count and the division as constants: the loop then runs in SIMD registers.
+    const float* in = image.rgba.data();
+    if (channels == 3)
+        unassociate ? QuantiseInto<T, 3, true>(in, count, out.data())
+                    : QuantiseInto<T, 3, false>(in, count, out.data());
+    else
+        unassociate ? QuantiseInto<T, 4, true>(in, count, out.data())
+                    : QuantiseInto<T, 4, false>(in, count, out.data());
     return out;
 }
 
