@@ -37,6 +37,16 @@ public:
     // only matters for reads). False, and nothing stored, on the same conditions.
     Bool SetLine(Int32 x, Int32 y, Int32 cnt, const void* data, Int32 bitdepth, Bool dithering);
 
+    // Host side: the pixels, GetCpp() floats each, rows top to bottom (null when empty), so the
+    // renderer draws straight into the buffer; and the pixels moved out, leaving it empty.
+    Float32* Data() { return pixels_.empty() ? nullptr : pixels_.data(); }
+    std::vector<Float32> TakePixels() {
+        std::vector<Float32> out;
+        out.swap(pixels_);
+        width_ = height_ = 0;
+        return out;
+    }
+
 private:
     Bool IsRun(Int32 x, Int32 y, Int32 cnt, const void* data, Int32 bitdepth) const;
     Float32* Pixel(Int32 x, Int32 y) {

@@ -41,20 +41,6 @@ BaseObject* firstCamera(BaseObject* op) {
     return nullptr;
 }
 
-void copyToBuffer(const ImagePixels& image, VPBuffer& buffer) {
-    for (int y = 0; y < image.height; ++y)
-        buffer.SetLine(0, y, image.width, image.Pixel(0, y), 32, false);
-}
-
-void copyFromBuffer(const VPBuffer& buffer, ImagePixels& image) {
-    image.width = buffer.GetBw();
-    image.height = buffer.GetBh();
-    image.rgba.assign(size_t(image.width) * size_t(image.height) * 4, 0.0f);
-    for (int y = 0; y < image.height; ++y)
-        buffer.GetLine(0, y, image.width, &image.rgba[size_t(y) * size_t(image.width) * 4], 32,
-                       false);
-}
-
 void bufferToBitmap(const VPBuffer& buffer, BaseBitmap& bmp) {
     bmp.Init(buffer.GetBw(), buffer.GetBh(), 32);
     for (int y = 0; y < buffer.GetBh(); ++y)
@@ -216,32 +202,34 @@ private:
                      RenderOutcome& outcome, std::string& error) {
         doc_->SetTime(BaseTime(frame, fps_ > 0 ? fps_ : 1.0));
         Call(VIDEOPOSTCALL_FRAME, true, frame);
+        // Each pass renders straight into its buffer; a single pass becomes the frame as it is.
         std::vector<std::unique_ptr<BaseBitmap>> passImages;
-        VPBuffer frameBuffer(width_, height_, 4);
+        VPBuffer frameBuffer;
         for (int pass = 0; pass < passes_; ++pass) {
             VPBuffer passBuffer(width_, height_, 4);
             render_.SetBuffer(&passBuffer);
             Call(VIDEOPOSTCALL_RENDER, true, frame, pass);
-            ImagePixels image;
-            image.width = width_;
-            image.height = height_;
-            SamplePass(threads, image, index * passes_ + pass, frames * passes_);
-            copyToBuffer(image, passBuffer);
+            SamplePass(threads, passBuffer.Data(), index * passes_ + pass, frames * passes_);
             Call(VIDEOPOSTCALL_RENDER, false, frame, pass);
+            render_.SetBuffer(nullptr);
             if (passes_ == 1) {
-                frameBuffer = passBuffer;
+                frameBuffer = std::move(passBuffer);
             } else {
                 passImages.push_back(std::make_unique<BaseBitmap>());
                 bufferToBitmap(passBuffer, *passImages.back());
             }
         }
-        if (passes_ > 1)
+        if (passes_ > 1) {
+            frameBuffer = VPBuffer(width_, height_, 4);
             Merge(passImages, frameBuffer);
+        }
         render_.SetBuffer(&frameBuffer);
         Call(VIDEOPOSTCALL_FRAME, false, frame);
         render_.SetBuffer(nullptr);
 
-        copyFromBuffer(frameBuffer, outcome.lastFrame);
+        outcome.lastFrame.width = width_;
+        outcome.lastFrame.height = height_;
+        outcome.lastFrame.rgba = frameBuffer.TakePixels();
         if (!alpha_) {
             for (size_t i = 3; i < outcome.lastFrame.rgba.size(); i += 4)
                 outcome.lastFrame.rgba[i] = 1.0f;
@@ -273,7 +261,8 @@ private:
         bitmapToBuffer(ok ? *merged : *passImages.front(), frame);
     }
 
-    void SamplePass(RenderThreads& threads, ImagePixels& image, int passNumber, int passTotal) {
+    // Renders one pass into pixels (width_ × height_ float RGBA).
+    void SamplePass(RenderThreads& threads, float* pixels, int passNumber, int passTotal) {
         std::vector<const Effect*> pixelHooks, lineHooks;
         for (const Effect& e : effects_) {
             if (e.info & VIDEOPOSTINFO_EXECUTEPIXEL)
@@ -282,7 +271,7 @@ private:
                 lineHooks.push_back(&e);
         }
         std::atomic<int> rowsDone{0};
-        const double rows = image.height;
+        const double rows = height_;
         auto reportRow = [&] {
             const int done = ++rowsDone;
             if (job_.progress && done % 16 == 0)
@@ -302,10 +291,10 @@ private:
         auto lineHook = [&](int y) {
             if (!lineHooks.empty()) {
                 PixelPost pp;
-                pp.col = &image.rgba[size_t(y) * size_t(image.width) * 4];
+                pp.col = pixels + size_t(y) * size_t(width_) * 4;
                 pp.comp = 4;
                 pp.xmin = 0;
-                pp.xmax = image.width - 1;
+                pp.xmax = width_ - 1;
                 pp.line = y;
                 pp.validLine = true;
                 for (const Effect* e : lineHooks)
@@ -316,7 +305,7 @@ private:
         if (lens_) {
             VideoPostData* lens = lens_->data;
             SampleFrame(
-                threads, tracer_, job_.samplesPerAxis, image,
+                threads, tracer_, job_.samplesPerAxis, pixels, width_, height_,
                 [lens](Ray& ray, double x, double y) {
                     lens->CreateRay(&ray, x + lensFromSampler, y + lensFromSampler);
                 },
@@ -326,7 +315,7 @@ private:
             const double focal = camera_->GetDataInstance()->GetFloat(CAMERA_FOCUS, 36.0);
             const int w = width_, h = height_;
             SampleFrame(
-                threads, tracer_, job_.samplesPerAxis, image,
+                threads, tracer_, job_.samplesPerAxis, pixels, width_, height_,
                 [&](Ray& ray, double x, double y) { PinholeRay(mg, focal, w, h, x, y, ray); },
                 pixelHook, lineHook);
         }

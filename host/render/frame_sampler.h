@@ -12,6 +12,7 @@
 #include "c4d_ray.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace host {
 
@@ -29,28 +30,28 @@ struct NoLineHook {
     void operator()(int) const {}
 };
 
-// Renders image.width × image.height pixels (image is resized to fit) with samplesPerAxis² rays
-// per pixel (samplesPerAxis is held to 1..maxSamplesPerAxis).
+// Renders width × height pixels with samplesPerAxis² rays per pixel (samplesPerAxis is held to
+// 1..maxSamplesPerAxis).
 //   camera(Ray& ray, double x, double y): fills ray.p and ray.v for the image position (x, y)
 //     in pixels (x right, y down; pixel (i, j) covers [i, i+1) × [j, j+1)); ray.sample holds
 //     the sample's index in its pixel. A ray left with zero origin and direction is no sample:
 //     it adds colour 0 and alpha 0.
 //   pixelHook(int x, int y, Rgba& pixel): may change each finished pixel before it is stored.
-//   lineHook(int y): called once row y is complete in image.
+//   lineHook(int y): called once row y is complete in the pixels.
 // Every call may run on any render thread, several at once. Each pixel's samples are summed in
 // a fixed order, so the image does not depend on the number of threads.
+// The pixels go to width × height float RGBA pixels at pixels (rows top to bottom), which the
+// caller provides; the second form renders into image, resized to its width × height.
 template <typename Camera, typename PixelHook = NoPixelHook, typename LineHook = NoLineHook>
 void SampleFrame(RenderThreads& threads, const Tracer& tracer, int samplesPerAxis,
-                 ImagePixels& image, Camera&& camera, PixelHook&& pixelHook = {},
-                 LineHook&& lineHook = {}) {
+                 float* const pixels, int width, int height, Camera&& camera,
+                 PixelHook&& pixelHook = {}, LineHook&& lineHook = {}) {
     const int n = samplesPerAxis < 1
                       ? 1
                       : (samplesPerAxis > maxSamplesPerAxis ? maxSamplesPerAxis : samplesPerAxis);
-    const int width = image.width > 0 ? image.width : 0;
-    const int height = image.height > 0 ? image.height : 0;
-    image.rgba.resize(size_t(width) * size_t(height) * 4);
+    if (!pixels || width <= 0 || height <= 0)
+        return;
     const float weight = 1.0f / float(n * n);
-    float* const pixels = image.rgba.data();
 
     // A row's samples go in batches: first the camera fills a batch of rays, then the batch is
     // traced. Two short loops of independent iterations keep the processor busier than one
@@ -107,6 +108,18 @@ void SampleFrame(RenderThreads& threads, const Tracer& tracer, int samplesPerAxi
         for (int y = block * blockRows; y < end; ++y)
             renderRow(y);
     });
+}
+
+template <typename Camera, typename PixelHook = NoPixelHook, typename LineHook = NoLineHook>
+void SampleFrame(RenderThreads& threads, const Tracer& tracer, int samplesPerAxis,
+                 ImagePixels& image, Camera&& camera, PixelHook&& pixelHook = {},
+                 LineHook&& lineHook = {}) {
+    const int width = image.width > 0 ? image.width : 0;
+    const int height = image.height > 0 ? image.height : 0;
+    image.rgba.resize(size_t(width) * size_t(height) * 4);
+    SampleFrame(threads, tracer, samplesPerAxis, image.rgba.data(), width, height,
+                std::forward<Camera>(camera), std::forward<PixelHook>(pixelHook),
+                std::forward<LineHook>(lineHook));
 }
 
 } // namespace host
