@@ -88,6 +88,7 @@ TEST_F(CameraSearch, LinkedCameraWinsEvenWithoutATag) {
 TEST_F(CameraSearch, NoDocumentFindsNothing) {
     TaggedCamera(true);
     Ovrin360CamVP* vp = EffectData();
+    ASSERT_NE(vp, nullptr);
     vp->FindCamera(doc);
     ASSERT_NE(vp->tag, nullptr);
 

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 // The plug-in folder the build lays out (its res holds the pictures and descriptions).
 inline const char* const testPluginDir = OVRIN_TEST_PLUGIN_DIR;
 
@@ -62,9 +64,16 @@ protected:
 
     // The render effect of the active render settings, or null.
     BaseVideoPost* Effect() const { return FindOvrinVideoPost(doc, false); }
+    // Its data. Every caller needs it, so a document without the effect stops the program
+    // (which also tells the compiler the result is never null).
     Ovrin360CamVP* EffectData() const {
         BaseVideoPost* vp = Effect();
-        return vp ? vp->GetNodeData<Ovrin360CamVP>() : nullptr;
+        Ovrin360CamVP* data = vp ? vp->GetNodeData<Ovrin360CamVP>() : nullptr;
+        if (!data) {
+            ADD_FAILURE() << "the active render settings have no Ovrin360Cam render effect";
+            std::abort();
+        }
+        return data;
     }
 
     static GeData Get(C4DAtom* node, Int32 id) {
