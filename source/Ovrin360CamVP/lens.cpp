@@ -48,6 +48,71 @@ Vector64 cubeFacePoint(Int32 f, Float u, Float v) {
     }
 }
 
+// The lens proper, shared by both CreateRay overloads. Forced inline: with two callers the
+// compiler keeps it out of line, and the per-ray overload then passes position through memory.
+[[gnu::always_inline]] inline Vector64 lensDirection(const Ovrin360CamVP& lens,
+                                                     Vector64& position) {
+    const Float marginU = lens.pixelSize.x * lens.overscanPixels;
+    const Float marginV = lens.pixelSize.y * lens.overscanPixels;
+    if (position.x < -marginU || position.x > 1.0 + marginU || position.y < -marginV ||
+        position.y > 1.0 + marginV)
+        return {0, 0, 0};
+
+    if (lens.eyeShiftPixels != 0 && lens.stereoActive) {
+        Float u = position.x + lens.pixelSize.x * lens.eyeShiftPixels *
+                                   (lens.currentEye.channel == 0 ? -0.5 : 0.5);
+        if (u < 0)
+            u += 1.0;
+        else if (u > 1)
+            u -= 1.0;
+        position.x = u;
+    }
+
+    orient(position, lens.currentFace);
+    orient(position, lens.currentEye);
+
+    if (lens.isFulldome) {
+        // Not const, here and for the results in CreateRay below: GCC keeps a const vector that
+        // an inlined function returns into in memory, and reads it back with a stalled load.
+        Vector64 d = texelToDome(position, lens.fieldOfView, lens.domeMaskMode != 2);
+        if (lens.stereoActive && lens.domeAxisUp)
+            return quarterTurnX.TransformVector(d);
+        return d;
+    }
+    if (lens.isPanorama) {
+        if (lens.partialPanorama) {
+            position.x = ofMap(position.x, 0, 1, lens.longitudeStart, lens.longitudeEnd, false);
+            position.y =
+                1.0 - ofMap(1.0 - position.y, 0, 1, lens.latitudeStart, lens.latitudeEnd, false);
+        }
+        return quarterTurnX.TransformVector(geoToDome(position));
+    }
+    if (lens.isCylindrical) {
+        Vector64 geo;
+        if (lens.cylinderVertical) {
+            const Float lat =
+                ofMap(position.y, 0, 1, 2.0 * lens.longitudeStart, 2.0 * lens.longitudeEnd, false) -
+                0.5;
+            position.y = lat;
+            geo = Vector64(0.5, lat, 0);
+        } else {
+            const Float lon =
+                ofMap(position.x, 0, 1, lens.longitudeStart, lens.longitudeEnd, false);
+            position.x = lon;
+            geo = Vector64(lon, 0.5, 0);
+        }
+        return quarterTurnX.TransformVector(geoToDome(geo));
+    }
+    if (lens.isCubemap) {
+        Vector64 p = cubeFacePoint(lens.currentFace.channel, position.x, position.y);
+        const Float len = p.GetLength();
+        if (len != 0.0)
+            p = p / len;
+        return quarterTurnX.TransformVector(p);
+    }
+    return {0, 0, 0};
+}
+
 } // namespace
 
 Bool Ovrin360CamVP::SetRenderArea(const Area& area) {
@@ -65,58 +130,7 @@ void Ovrin360CamVP::SetPanoramaRanges(Float fov, Float latitudeMin, Float latitu
 }
 
 Vector64 Ovrin360CamVP::CreateRay(Vector64& position) const {
-    const Float marginU = pixelSize.x * overscanPixels;
-    const Float marginV = pixelSize.y * overscanPixels;
-    if (position.x < -marginU || position.x > 1.0 + marginU || position.y < -marginV ||
-        position.y > 1.0 + marginV)
-        return {0, 0, 0};
-
-    if (eyeShiftPixels != 0 && stereoActive) {
-        Float u =
-            position.x + pixelSize.x * eyeShiftPixels * (currentEye.channel == 0 ? -0.5 : 0.5);
-        if (u < 0)
-            u += 1.0;
-        else if (u > 1)
-            u -= 1.0;
-        position.x = u;
-    }
-
-    orient(position, currentFace);
-    orient(position, currentEye);
-
-    if (isFulldome) {
-        const Vector64 d = texelToDome(position, fieldOfView, domeMaskMode != 2);
-        return stereoActive && domeAxisUp ? quarterTurnX.TransformVector(d) : d;
-    }
-    if (isPanorama) {
-        if (partialPanorama) {
-            position.x = ofMap(position.x, 0, 1, longitudeStart, longitudeEnd, false);
-            position.y = 1.0 - ofMap(1.0 - position.y, 0, 1, latitudeStart, latitudeEnd, false);
-        }
-        return quarterTurnX.TransformVector(geoToDome(position));
-    }
-    if (isCylindrical) {
-        Vector64 geo;
-        if (cylinderVertical) {
-            const Float lat =
-                ofMap(position.y, 0, 1, 2.0 * longitudeStart, 2.0 * longitudeEnd, false) - 0.5;
-            position.y = lat;
-            geo = Vector64(0.5, lat, 0);
-        } else {
-            const Float lon = ofMap(position.x, 0, 1, longitudeStart, longitudeEnd, false);
-            position.x = lon;
-            geo = Vector64(lon, 0.5, 0);
-        }
-        return quarterTurnX.TransformVector(geoToDome(geo));
-    }
-    if (isCubemap) {
-        Vector64 p = cubeFacePoint(currentFace.channel, position.x, position.y);
-        const Float len = p.GetLength();
-        if (len != 0.0)
-            p = p / len;
-        return quarterTurnX.TransformVector(p);
-    }
-    return {0, 0, 0};
+    return lensDirection(*this, position);
 }
 
 void Ovrin360CamVP::CreateRay(Ray* ray, Float x, Float y) {
@@ -127,9 +141,10 @@ void Ovrin360CamVP::CreateRay(Ray* ray, Float x, Float y) {
         ray->p = ray->v = Vector64(0, 0, 0);
         return;
     }
-    Vector64 position((x - renderArea.start.x) / (renderArea.width - 1),
-                      (y - renderArea.start.y) / (renderArea.height - 1), 0);
-    const Vector64 dir = CreateRay(position);
+    Vector64 position(0, 0, 0);
+    divideBoth(x - renderArea.start.x, y - renderArea.start.y, renderArea.width - 1,
+               renderArea.height - 1, position.x, position.y);
+    Vector64 dir = lensDirection(*this, position);
     if (dir.IsZero()) {
         ray->p = ray->v = Vector64(0, 0, 0);
         return;
@@ -146,9 +161,22 @@ void Ovrin360CamVP::CreateRay(Ray* ray, Float x, Float y) {
             o.y = ofMap(position.y, 0, 1, half, -half, false);
     }
 
-    const Matrix64 frame = RayFrame(dir);
-    ray->p = frame * o;
-    ray->v = frame.TransformVector(dir);
+    if (stereoActive) {
+        const Matrix64 frame = RayFrame(dir);
+        ray->p = frame * o;
+        ray->v = frame.TransformVector(dir);
+        return;
+    }
+    // Mono: the camera's global matrix read in place, not copied (the host keeps it cached and
+    // unchanged while rays are cast). Without the cylinder's band the origin is the camera's
+    // position: offset + 0·axes is the offset for every finite matrix. Both results are formed
+    // before either is stored.
+    static constexpr Matrix64 identity;
+    const Matrix64& frame = camera ? camera->GetMg() : identity;
+    Vector64 origin = isCylindrical ? frame * o : frame.offset;
+    Vector64 direction = frame.TransformVector(dir);
+    ray->p = origin;
+    ray->v = direction;
 }
 
 Matrix64 Ovrin360CamVP::RayFrame(const Vector64& dir) const {

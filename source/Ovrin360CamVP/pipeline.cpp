@@ -306,12 +306,14 @@ void Ovrin360CamVP::CloseSequence(BaseDraw* bd) {
 void Ovrin360CamVP::ExecutePixel(BaseVideoPost*, PixelPost* pp, Int32 x, Int32, Int32) {
     if (!lensActive || !pp || !pp->col)
         return;
+    const bool maskDome = isFulldome && domeMaskMode == OVRINVP_DOME_MASK_CIRCLE;
+    if (!maskDome && !viewportRender)
+        return; // nothing is blanked: no divisions for this pixel
     const Area& eye = currentEye.area;
-    const Float u = (x - eye.start.x) / (eye.width - 1);
-    const Float v = (pp->line - eye.start.y) / (eye.height - 1);
+    Float u, v;
+    divideBoth(x - eye.start.x, pp->line - eye.start.y, eye.width - 1, eye.height - 1, u, v);
     const bool outsideView = viewportRender && (u < 0 || u > 1 || v < 0 || v > 1);
-    const bool outsideDome =
-        isFulldome && domeMaskMode == OVRINVP_DOME_MASK_CIRCLE && domeMasked(Vector64(u, v, 0));
+    const bool outsideDome = maskDome && domeMasked(Vector64(u, v, 0));
     if (!outsideView && !outsideDome)
         return;
     Float32* c = pp->col + static_cast<std::ptrdiff_t>(x - pp->xmin) * pp->comp;

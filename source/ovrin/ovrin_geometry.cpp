@@ -1,7 +1,5 @@
 #include "ovrin_geometry.h"
 
-#include "ovrin_trig.h"
-
 #include <cmath>
 #include <limits>
 
@@ -19,37 +17,6 @@ Float clampRadians(Float angle) {
     while (angle < 0)
         angle += twoPi;
     return angle;
-}
-
-Vector64 texelToDome(Vector64 texel, Float fieldOfView, Bool mask) {
-    const Float a = 2.0 * texel.x - 1.0;
-    const Float b = 1.0 - 2.0 * texel.y;
-    const Float r = std::sqrt(a * a + b * b);
-    if (r > 1.01 && mask)
-        return {0, 0, 0};
-    // The azimuth φ = atan2(b, a) enters only through cos φ = a/r and sin φ = b/r; using the
-    // quotients saves an atan2 and a sincos per ray. At the centre φ is 0.
-    const Float theta = (fieldOfView * 0.5) * r;
-    Float sinTheta, cosTheta;
-    ovrin::sinCos(theta, sinTheta, cosTheta);
-    if (r == 0.0)
-        return {sinTheta, 0.0, cosTheta};
-    return {(a / r) * sinTheta, (b / r) * sinTheta, cosTheta};
-}
-
-Vector64 geoToDome(Vector64 geo) {
-    const Float a = ((1.0 - geo.x) - 0.25) * PI2;
-    const Float p = geo.y * PI;
-    Float sinA, cosA, sinP, cosP;
-    ovrin::sinCos(a, sinA, cosA);
-    ovrin::sinCos(p, sinP, cosP);
-    return {cosA * sinP, -(sinA * sinP), cosP};
-}
-
-Bool domeMasked(Vector64 texel) {
-    const Float a = 2.0 * texel.x - 1.0;
-    const Float b = 1.0 - 2.0 * texel.y;
-    return std::sqrt(a * a + b * b) > 1.0;
 }
 
 Matrix64 operator~(const Matrix64& m) {

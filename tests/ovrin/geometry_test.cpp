@@ -138,6 +138,53 @@ TEST(DomeMasked, CircleIsInsideOutsideIsMasked) {
     EXPECT_FALSE(domeMasked({std::numeric_limits<Float>::quiet_NaN(), 0.5, 0}));
 }
 
+// The mask compares squared distances; it must blank exactly the texels whose distance, rounded
+// to a double, exceeds 1. Next to the circle the two differ only where the squared distance is
+// 1 + 2^-52 (its square root rounds to 1): such texels must stay unmasked.
+TEST(DomeMasked, AgreesWithTheRoundedDistanceNextToTheCircle) {
+    int checked = 0, onTheEdgeCase = 0;
+    for (int j = 0; j < 64; ++j) {
+        const Float v = 0.5 - 0.49 * j / 64.0;
+        const Float b = 1.0 - 2.0 * v;
+        // 300 neighbouring doubles either side of where the row crosses the circle.
+        Float u = 0.5 * (1.0 + std::sqrt(1.0 - b * b));
+        for (int k = 0; k < 300; ++k)
+            u = std::nextafter(u, 0.0);
+        for (int k = 0; k < 600; ++k, u = std::nextafter(u, 2.0)) {
+            const Float a = 2.0 * u - 1.0;
+            const Float squared = a * a + b * b;
+            onTheEdgeCase += squared == 1.0 + 0x1p-52;
+            EXPECT_EQ(domeMasked({u, v, 0}), std::sqrt(squared) > 1.0)
+                << "u " << u << " v " << v << " squared distance - 1 = " << squared - 1.0;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 64 * 600);
+    EXPECT_GT(onTheEdgeCase, 0); // the case where "squared > 1" would be wrong was reached
+}
+
+TEST(DivideBoth, GivesTheQuotientsOfOrdinaryDivision) {
+    constexpr Float inf = std::numeric_limits<Float>::infinity();
+    const struct Case {
+        Float a0, a1, b0, b1;
+    } cases[] = {
+        {1, 2, 3, 2047}, {-0.0, 5, 7, -3}, {1e-310, 1e308, 3, 1e-10}, // subnormal, huge
+        {1, -1, 0, 0},   {inf, 2, 3, inf}, {0.1, 0.7, 0.3, 0.9},      {1023.5, 17.25, 2047, 1023},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a0 << "/" << c.b0 << ", " << c.a1 << "/" << c.b1);
+        Float q0 = 0, q1 = 0;
+        divideBoth(c.a0, c.a1, c.b0, c.b1, q0, q1);
+        EXPECT_EQ(std::signbit(q0), std::signbit(c.a0 / c.b0));
+        EXPECT_EQ(q0, c.a0 / c.b0);
+        EXPECT_EQ(q1, c.a1 / c.b1);
+    }
+    Float q0 = 0, q1 = 0;
+    divideBoth(0, 1, 0, 1, q0, q1);
+    EXPECT_TRUE(std::isnan(q0));
+    EXPECT_EQ(q1, 1.0);
+}
+
 TEST(MatrixInverse, UndoesWellConditionedMatrices) {
     std::mt19937_64 rng(1234);
     std::uniform_real_distribution<Float> unit(-1.0, 1.0);
