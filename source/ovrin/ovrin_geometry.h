@@ -63,7 +63,7 @@ Float clampRadians(Float angle);
 // Angular-fisheye direction of a dome-master texel: the angle from the zenith grows linearly
 // with the distance from the centre, reaching fieldOfView/2 on the circle. With mask set,
 // texels more than 1 % of the radius beyond the circle give (0, 0, 0).
-inline Vector64 texelToDome(Vector64 texel, Float fieldOfView, Bool mask) {
+[[gnu::always_inline]] inline Vector64 texelToDome(Vector64 texel, Float fieldOfView, Bool mask) {
     const Float a = 2.0 * texel.x - 1.0;
     const Float b = 1.0 - 2.0 * texel.y;
     const Float r = std::sqrt(a * a + b * b);
@@ -83,7 +83,7 @@ inline Vector64 texelToDome(Vector64 texel, Float fieldOfView, Bool mask) {
 
 // Direction of an equirectangular position: u the longitude fraction, v the fraction of the
 // half turn from the zenith (+Z). u = 0.5 lies on −Y, u = 0.75 on +X.
-inline Vector64 geoToDome(Vector64 geo) {
+[[gnu::always_inline]] inline Vector64 geoToDome(Vector64 geo) {
     const Float a = ((1.0 - geo.x) - 0.25) * PI2;
     const Float p = geo.y * PI;
     Float sinA, cosA, sinP, cosP;

@@ -26,10 +26,32 @@ inline void sinCos(Float x, Float& s, Float& c) {
     constexpr Float pio2_1 = 1.57079632673412561417e+00;
     constexpr Float pio2_2 = 6.07710050630396597660e-11;
     constexpr Float pio2_2t = 2.02226624879595063154e-21;
-    // Round to the nearest integer by adding and removing 1.5·2^52 (exact for |x·2/π| < 2^51).
-    constexpr Float roundShift = 6755399441055744.0;
-    const Float k = (x * invPio2 + roundShift) - roundShift;
-    const Float r = ((x - k * pio2_1) - k * pio2_2) - k * pio2_2t;
+    // Inside the quadrants k = -1 … 2 (away from their edges by 1e-3) k comes from comparisons:
+    // branches the processor predicts, so the reduction does not wait for k to be computed.
+    // Each gives the r and the quadrant the general formula gives (k·pio2_x is exact for these k,
+    // and x − 0 is x).
+    Float r;
+    int quadrant;
+    if (std::fabs(x) < 0.785) { // |x·2/π| < 0.4998
+        r = x;
+        quadrant = 0;
+    } else if (x > 0.786 && x < 2.356) { // 0.5004 < x·2/π < 1.4999
+        r = ((x - pio2_1) - pio2_2) - pio2_2t;
+        quadrant = 1;
+    } else if (x > 2.357 && x < 3.926) { // 1.5005 < x·2/π < 2.4994
+        r = ((x - 2.0 * pio2_1) - 2.0 * pio2_2) - 2.0 * pio2_2t;
+        quadrant = 2;
+    } else if (x < -0.786 && x > -2.356) {
+        r = ((x + pio2_1) + pio2_2) + pio2_2t;
+        quadrant = 3;
+    } else {
+        // Round to the nearest integer by adding and removing 1.5·2^52 (exact for
+        // |x·2/π| < 2^51).
+        constexpr Float roundShift = 6755399441055744.0;
+        const Float k = (x * invPio2 + roundShift) - roundShift;
+        r = ((x - k * pio2_1) - k * pio2_2) - k * pio2_2t;
+        quadrant = static_cast<int>(k) & 3;
+    }
 
     const Float z = r * r;
     // sin(r) = r + r³·(S1 + z·(S2 + …)), |error| < 2^-58.
@@ -47,7 +69,7 @@ inline void sinCos(Float x, Float& s, Float& c) {
     const Float qx = ar < 0.3 ? 0.0 : (ar > 0.78125 ? 0.28125 : Float(Float32(ar * 0.25)));
     const Float cr = (1.0 - qx) - ((0.5 * z - qx) - cp);
 
-    switch (static_cast<int>(k) & 3) {
+    switch (quadrant) {
     case 0:
         s = sr;
         c = cr;

@@ -30,6 +30,26 @@ TEST(SinCos, WithinAnUlpOfTheCLibraryOverTheRayAngles) {
     EXPECT_LE(worstCos, 1.0);
 }
 
+// The quadrant is picked by comparisons near 0 and ±π/2, ±π, and by rounding x·2/π elsewhere;
+// either way the result must not jump at the switch-over points or at the quadrant edges.
+TEST(SinCos, WithinAnUlpAcrossTheQuadrantPicks) {
+    int checked = 0;
+    for (Float edge : {0.785, 0.786, 2.356, 2.357, 3.926, -0.786, -2.356, PI05 * 0.5, PI05 * 1.5,
+                       PI05 * 2.5, -PI05 * 0.5, -PI05 * 1.5}) {
+        Float x = edge;
+        for (int i = 0; i < 1000; ++i)
+            x = std::nextafter(x, -10.0);
+        for (int i = 0; i < 2000; ++i, x = std::nextafter(x, 10.0)) {
+            Float s, c;
+            ovrin::sinCos(x, s, c);
+            ASSERT_LE(ulps(s, std::sin(x)), 1.0) << x;
+            ASSERT_LE(ulps(c, std::cos(x)), 1.0) << x;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 12 * 2000);
+}
+
 TEST(SinCos, ExactAtTheQuarterTurns) {
     struct Case {
         Float x, s, c;
