@@ -114,7 +114,7 @@ void BM_StereoCreateRay(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations());
-    BaseShader::Free(map);
+    // The map is the effect's now: vp releases it (FreeRender, Free) when it goes.
     if (!mapPath.empty())
         std::remove(mapPath.c_str());
 }
