@@ -103,6 +103,73 @@ void Copy(Float32* out, const Float32* c) {
     out[2] = c[2];
 }
 
+// c0·x + c1·y + c2·z for constant coefficients, left to right, leaving out the terms of zero
+// coefficients and the products by one. For finite colours that is exactly the full sum, at a
+// fraction of its cost: most table entries are 0 or 1.
+template <Float c> Float Scaled(Float v) {
+    if constexpr (c == 1.0)
+        return v;
+    else
+        return c * v;
+}
+template <Float c0, Float c1, Float c2> Float Row(Float x, Float y, Float z) {
+    Float sum = 0.0;
+    if constexpr (c0 != 0.0)
+        sum += Scaled<c0>(x);
+    if constexpr (c1 != 0.0)
+        sum += Scaled<c1>(y);
+    if constexpr (c2 != 0.0)
+        sum += Scaled<c2>(z);
+    return sum;
+}
+
+// Pixels x0..x1−1 of an anaglyph through table T: out = T.left · l + T.right · r in double
+// precision, the red output raised to inverseGamma when gammaRed.
+template <const AnaglyphTable& T>
+void AnaglyphRun(Float32* out, Source l, Source r, Int32 x0, Int32 x1, Bool gammaRed,
+                 Float inverseGamma) {
+    constexpr Matrix64 a = T.left, b = T.right;
+    for (Int32 x = x0; x < x1; ++x) {
+        const Float32* lp = l.Pixel(x);
+        const Float32* rp = r.Pixel(x);
+        const Float lr = lp[0], lg = lp[1], lb = lp[2];
+        const Float rr = rp[0], rg = rp[1], rb = rp[2];
+        Float red = Row<a.axisX.x, a.axisY.x, a.axisZ.x>(lr, lg, lb) +
+                    Row<b.axisX.x, b.axisY.x, b.axisZ.x>(rr, rg, rb);
+        const Float green = Row<a.axisX.y, a.axisY.y, a.axisZ.y>(lr, lg, lb) +
+                            Row<b.axisX.y, b.axisY.y, b.axisZ.y>(rr, rg, rb);
+        const Float blue = Row<a.axisX.z, a.axisY.z, a.axisZ.z>(lr, lg, lb) +
+                           Row<b.axisX.z, b.axisY.z, b.axisZ.z>(rr, rg, rb);
+        if (gammaRed)
+            red = std::pow(red, inverseGamma);
+        Float32* o = out + std::size_t(x) * RGB;
+        o[0] = Float32(red);
+        o[1] = Float32(green);
+        o[2] = Float32(blue);
+    }
+}
+
+using AnaglyphRunFn = void (*)(Float32*, Source, Source, Int32, Int32, Bool, Float);
+
+// The run made for a table; null for none.
+AnaglyphRunFn AnaglyphRunFor(const AnaglyphTable* table) {
+    static constexpr struct {
+        const AnaglyphTable* table;
+        AnaglyphRunFn run;
+    } runs[] = {
+        {&AM_RB_True, AnaglyphRun<AM_RB_True>},
+        {&AM_RB_Mono, AnaglyphRun<AM_RB_Mono>},
+        {&AM_RB_Color, AnaglyphRun<AM_RB_Color>},
+        {&AM_RB_HalfColor, AnaglyphRun<AM_RB_HalfColor>},
+        {&AM_RB_Optimized, AnaglyphRun<AM_RB_Optimized>},
+        {&AM_RG_Color, AnaglyphRun<AM_RG_Color>},
+    };
+    for (const auto& r : runs)
+        if (r.table == table)
+            return r.run;
+    return nullptr;
+}
+
 } // namespace
 
 Bool Ovrin360CamVP::StereoMergeImages(BaseVideoPost*, BaseBitmap* dest,
@@ -147,6 +214,7 @@ Bool Ovrin360CamVP::StereoMergeImages(BaseVideoPost*, BaseBitmap* dest,
 
     const Int32 eyesUsed = std::clamp(eyeCount, 1, 2);
     const AnaglyphTable* table = ChooseAnaglyph(anaglyphColors, anaglyphMethod);
+    const AnaglyphRunFn anaglyph = AnaglyphRunFor(table);
     const Bool gammaRed = table == &AM_RB_Optimized && anaglyphGamma > 1.0;
     const Float inverseGamma = gammaRed ? 1.0 / anaglyphGamma : 1.0;
     // Outside a dome's circle (the same test as the pixel blanking) an anaglyph keeps the left
@@ -206,24 +274,16 @@ Bool Ovrin360CamVP::StereoMergeImages(BaseVideoPost*, BaseBitmap* dest,
                                                                                          : y;
                     Copy(out + std::size_t(x) * RGB, k % 2 == 0 ? c0.Pixel(x) : c1.Pixel(x));
                 }
-            } else if (stereoAnaglyph && table) {
-                const Matrix64& ml = table->left;
-                const Matrix64& mr = table->right;
+            } else if (stereoAnaglyph && anaglyph) {
+                if (!isFulldome) {
+                    anaglyph(out, c0, c1, x0, x1, gammaRed, inverseGamma);
+                    continue;
+                }
                 for (Int32 x = x0; x < x1; ++x) {
-                    Float32* o = out + std::size_t(x) * RGB;
-                    const Float32* l = c0.Pixel(x);
-                    if (outsideDome(x, y)) {
-                        Copy(o, l);
-                        continue;
-                    }
-                    const Float32* r = c1.Pixel(x);
-                    Vector64 c = ml.TransformVector(Vector64(l[0], l[1], l[2])) +
-                                 mr.TransformVector(Vector64(r[0], r[1], r[2]));
-                    if (gammaRed)
-                        c.x = std::pow(c.x, inverseGamma);
-                    o[0] = Float32(c.x);
-                    o[1] = Float32(c.y);
-                    o[2] = Float32(c.z);
+                    if (outsideDome(x, y))
+                        Copy(out + std::size_t(x) * RGB, c0.Pixel(x));
+                    else
+                        anaglyph(out, c0, c1, x, x + 1, gammaRed, inverseGamma);
                 }
             } else {
                 // No output chosen (or colours without a table): black, except a dome's outside
