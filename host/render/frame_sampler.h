@@ -52,6 +52,10 @@ void SampleFrame(RenderThreads& threads, const Tracer& tracer, int samplesPerAxi
     if (!pixels || width <= 0 || height <= 0)
         return;
     const float weight = 1.0f / float(n * n);
+    // The sub-sample offsets, worked out once rather than divided out for every ray.
+    double offsets[maxSamplesPerAxis];
+    for (int i = 0; i < n; ++i)
+        offsets[i] = StratifiedOffset(i, n);
 
     // A row's samples go in batches: first the camera fills a batch of rays, then the batch is
     // traced. Two short loops of independent iterations keep the processor busier than one
@@ -70,8 +74,7 @@ void SampleFrame(RenderThreads& threads, const Tracer& tracer, int samplesPerAxi
             for (int k = 0; k < count; ++k) {
                 rays[k] = Ray();
                 rays[k].sample = camJ * n + camI;
-                camera(rays[k], double(camX) + StratifiedOffset(camI, n),
-                       double(y) + StratifiedOffset(camJ, n));
+                camera(rays[k], double(camX) + offsets[camI], double(y) + offsets[camJ]);
                 if (++camI == n) {
                     camI = 0;
                     if (++camJ == n) {
