@@ -134,9 +134,8 @@ TEST_F(GLTest, ClearFillsTheFramebuffersTextureAndDeletingDetaches) {
     glClear(GL_COLOR_BUFFER_BIT);
     for (const GLCall& c : platform_probe::takeGLCalls(ctx))
         EXPECT_EQ(c.error, GL_NO_ERROR) << c.function;
-    std::vector<std::uint8_t> expected;
-    for (int i = 0; i < 4; ++i)
-        expected.insert(expected.end(), {255, 128, 0, 64});
+    const std::vector<std::uint8_t> expected = {255, 128, 0, 64, 255, 128, 0, 64,
+                                                255, 128, 0, 64, 255, 128, 0, 64};
     EXPECT_EQ(Texels(name), expected);
 
     glDeleteTextures(1, &name);
