@@ -13,6 +13,8 @@
 #include "ovrin/ovrin_console.h"
 #include "ovrin/ovrin_geometry.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr const char* syphonServerName = "Ovrin 360 Cam";
@@ -287,6 +289,14 @@ void Ovrin360CamVP::OpenPass(VideoPostStruct* vps) {
     currentEye = eyes[eye < 2 ? eye : 1];
     SetRenderArea(PassArea(currentFace, currentEye, frameArea, viewportRender != 0));
     overscanPixels = 10;
+    // The box |u − ½|, |v − ½| ≤ 0.35 of the eye's area lies inside the dome circle (0.35² · 2 <
+    // ¼) and inside the area, with room to spare for the rounding of u and v: ExecutePixel leaves
+    // its pixels alone without working out u and v.
+    const Area& eyeArea = currentEye.area;
+    keptX0 = Int32(std::ceil(eyeArea.start.x + 0.15 * (eyeArea.width - 1)));
+    keptX1 = Int32(std::floor(eyeArea.start.x + 0.85 * (eyeArea.width - 1)));
+    keptY0 = Int32(std::ceil(eyeArea.start.y + 0.15 * (eyeArea.height - 1)));
+    keptY1 = Int32(std::floor(eyeArea.start.y + 0.85 * (eyeArea.height - 1)));
     if (isFulldome) {
         const DomeCorner corner = DeriveDomeCorner(renderArea);
         domeDiameter = corner.domeDiameter;
@@ -309,6 +319,8 @@ void Ovrin360CamVP::ExecutePixel(BaseVideoPost*, PixelPost* pp, Int32 x, Int32, 
     const bool maskDome = isFulldome && domeMaskMode == OVRINVP_DOME_MASK_CIRCLE;
     if (!maskDome && !viewportRender)
         return; // nothing is blanked: no divisions for this pixel
+    if (x >= keptX0 && x <= keptX1 && pp->line >= keptY0 && pp->line <= keptY1)
+        return; // well inside: no divisions either
     const Area& eye = currentEye.area;
     Float u, v;
     divideBoth(x - eye.start.x, pp->line - eye.start.y, eye.width - 1, eye.height - 1, u, v);
