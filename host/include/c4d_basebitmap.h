@@ -90,6 +90,9 @@ public:
     bool operator==(const BaseBitmap&) const = default;
 
 private:
+    Bool IsPixelRun(Int32 x, Int32 y, Int32 cnt, const void* buffer, Int32 inc,
+                    COLORMODE mode) const;
+
     Int32 w_ = 0;
     Int32 h_ = 0;
     Int32 depth_ = 0;

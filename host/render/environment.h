@@ -45,11 +45,17 @@ inline float FastAtan2(float y, float x) {
 // u = 0.5 + atan2(d.x, d.z)/(2π), v = acos(d.y/|d|)/π, so +Z reads the image centre, +X the
 // point three quarters across and +Y the top row. v is taken as atan2(√(x² + z²), y)/π, which
 // equals the arc cosine without normalising d and stays accurate at the poles.
-inline EquirectPosition DirectionToEquirect(const Vector64& d) {
+inline float EquirectU(float x, float z) {
     constexpr float inv2Pi = 0.15915494309189535f;
+    return 0.5f + FastAtan2(x, z) * inv2Pi;
+}
+inline float EquirectV(float x, float y, float z) {
     constexpr float invPi = 0.3183098861837907f;
+    return FastAtan2(std::sqrt(x * x + z * z), y) * invPi;
+}
+inline EquirectPosition DirectionToEquirect(const Vector64& d) {
     const float x = float(d.x), y = float(d.y), z = float(d.z);
-    return {0.5f + FastAtan2(x, z) * inv2Pi, FastAtan2(std::sqrt(x * x + z * z), y) * invPi};
+    return {EquirectU(x, z), EquirectV(x, y, z)};
 }
 
 // DirectionToEquirect for count directions given as separate x, y and z arrays (single
@@ -57,11 +63,9 @@ inline EquirectPosition DirectionToEquirect(const Vector64& d) {
 // runs it four directions at a time in SIMD registers. Same values as DirectionToEquirect.
 inline void DirectionsToEquirect(const float* x, const float* y, const float* z, int count,
                                  float* u, float* v) {
-    constexpr float inv2Pi = 0.15915494309189535f;
-    constexpr float invPi = 0.3183098861837907f;
     for (int k = 0; k < count; ++k) {
-        u[k] = 0.5f + FastAtan2(x[k], z[k]) * inv2Pi;
-        v[k] = FastAtan2(std::sqrt(x[k] * x[k] + z[k] * z[k]), y[k]) * invPi;
+        u[k] = EquirectU(x[k], z[k]);
+        v[k] = EquirectV(x[k], y[k], z[k]);
     }
 }
 

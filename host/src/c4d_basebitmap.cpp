@@ -150,11 +150,17 @@ Int32 pixelBytes(COLORMODE mode) {
 
 } // namespace
 
+// cnt pixels from (x, y) lie in the picture and buffer holds them inc bytes apart in mode.
+Bool BaseBitmap::IsPixelRun(Int32 x, Int32 y, Int32 cnt, const void* buffer, Int32 inc,
+                            COLORMODE mode) const {
+    const Int32 bytes = pixelBytes(mode);
+    return buffer && bytes != 0 && inc >= bytes && cnt >= 0 && x >= 0 && y >= 0 && y < h_ &&
+           cnt <= w_ - x;
+}
+
 Bool BaseBitmap::GetPixelCnt(Int32 x, Int32 y, Int32 cnt, UChar* buffer, Int32 inc,
                              COLORMODE dstmode, PIXELCNT) const {
-    const Int32 bytes = pixelBytes(dstmode);
-    if (!buffer || bytes == 0 || inc < bytes || cnt < 0 || x < 0 || y < 0 || y >= h_ ||
-        cnt > w_ - x)
+    if (!IsPixelRun(x, y, cnt, buffer, inc, dstmode))
         return false;
     const float* src = cnt > 0 ? GetRGBA(x, y) : nullptr;
     if (dstmode == COLORMODE_RGBf) {
@@ -170,9 +176,7 @@ Bool BaseBitmap::GetPixelCnt(Int32 x, Int32 y, Int32 cnt, UChar* buffer, Int32 i
 
 Bool BaseBitmap::SetPixelCnt(Int32 x, Int32 y, Int32 cnt, const UChar* buffer, Int32 inc,
                              COLORMODE srcmode, PIXELCNT) {
-    const Int32 bytes = pixelBytes(srcmode);
-    if (!buffer || bytes == 0 || inc < bytes || cnt < 0 || x < 0 || y < 0 || y >= h_ ||
-        cnt > w_ - x)
+    if (!IsPixelRun(x, y, cnt, buffer, inc, srcmode))
         return false;
     float* dst = cnt > 0 ? GetRGBA(x, y) : nullptr;
     if (srcmode == COLORMODE_RGBf) {
