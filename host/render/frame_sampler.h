@@ -12,7 +12,12 @@
 #include "c4d_ray.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
+
+#if defined(__SSE__) || defined(_M_X64)
+#include <xmmintrin.h>
+#endif
 
 namespace host {
 
@@ -22,6 +27,34 @@ inline double StratifiedOffset(int i, int n) {
 }
 
 inline constexpr int maxSamplesPerAxis = 256;
+
+// Frames of more bytes than this are written with streaming stores (see StorePixel).
+inline constexpr std::size_t streamedFrameBytes = std::size_t(8) << 20;
+
+// Stores a finished pixel at out (four floats). A frame larger than the caches is not read
+// again while it renders, so its pixels go straight to memory (streamed): a plain store would
+// first fetch each cache line only to overwrite it. Streamed stores need out 16-byte aligned,
+// and a FinishStreamedStores before other threads read the pixels.
+inline void StorePixel(float* out, const Rgba& pixel, bool streamed) {
+#if defined(__SSE__) || defined(_M_X64)
+    if (streamed) {
+        _mm_stream_ps(out, _mm_setr_ps(pixel.r, pixel.g, pixel.b, pixel.a));
+        return;
+    }
+#else
+    (void)streamed;
+#endif
+    out[0] = pixel.r;
+    out[1] = pixel.g;
+    out[2] = pixel.b;
+    out[3] = pixel.a;
+}
+
+inline void FinishStreamedStores() {
+#if defined(__SSE__) || defined(_M_X64)
+    _mm_sfence();
+#endif
+}
 
 struct NoPixelHook {
     void operator()(int, int, Rgba&) const {}
@@ -52,6 +85,8 @@ void SampleFrame(RenderThreads& threads, const Tracer& tracer, int samplesPerAxi
     if (!pixels || width <= 0 || height <= 0)
         return;
     const float weight = 1.0f / float(n * n);
+    const bool streamed = size_t(width) * size_t(height) * 4 * sizeof(float) > streamedFrameBytes &&
+                          reinterpret_cast<std::uintptr_t>(pixels) % 16 == 0;
     // The sub-sample offsets, worked out once rather than divided out for every ray.
     double offsets[maxSamplesPerAxis];
     for (int i = 0; i < n; ++i)
@@ -93,15 +128,14 @@ void SampleFrame(RenderThreads& threads, const Tracer& tracer, int samplesPerAxi
                 Rgba pixel = sum * weight;
                 pixelHook(traceX, y, pixel);
                 float* out = pixels + (size_t(y) * size_t(width) + size_t(traceX)) * 4;
-                out[0] = pixel.r;
-                out[1] = pixel.g;
-                out[2] = pixel.b;
-                out[3] = pixel.a;
+                StorePixel(out, pixel, streamed);
                 sum = Rgba();
                 traceSample = 0;
                 ++traceX;
             }
         }
+        if (streamed)
+            FinishStreamedStores(); // the row is complete in memory for the line hook
         lineHook(y);
     };
     // Work goes out in blocks of rows; each row's line hook runs as soon as that row is done.

@@ -8,6 +8,7 @@
 #include "c4d_filename.h"
 #include "c4d_videopostdata.h"
 #include "image_areas.h"
+#include "pixel_blanking.h"
 
 #include <mutex>
 
@@ -149,9 +150,8 @@ public:
     Float domeDiameter = 0;
     Float cornerSize = 0;
     Area logoCorner;
-    // Pixels of the pass that no blanking can touch (well inside both the dome circle and the
-    // eye's area), columns keptX0..keptX1 and rows keptY0..keptY1; empty until a pass opens.
-    Int32 keptX0 = 1, keptX1 = 0, keptY0 = 1, keptY1 = 0;
+    // The pass's pixel blanking, row by row (derived when the pass opens).
+    KeptPixels keptPixels;
     BaseTag* tag = nullptr;
     ViewCell faces[6];
     ViewCell eyes[2];

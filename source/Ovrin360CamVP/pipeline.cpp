@@ -19,6 +19,11 @@ namespace {
 
 constexpr const char* syphonServerName = "Ovrin 360 Cam";
 
+// Whether the pass blanks what lies outside the dome circle.
+bool MasksDome(const Ovrin360CamVP& vp) {
+    return vp.isFulldome && vp.domeMaskMode == OVRINVP_DOME_MASK_CIRCLE;
+}
+
 // a + b as fractions, without reducing.
 BaseTime addTimes(const BaseTime& t, const BaseTime& o) {
     return BaseTime(t.GetNumerator() * o.GetDenominator() + t.GetDenominator() * o.GetNumerator(),
@@ -289,14 +294,7 @@ void Ovrin360CamVP::OpenPass(VideoPostStruct* vps) {
     currentEye = eyes[eye < 2 ? eye : 1];
     SetRenderArea(PassArea(currentFace, currentEye, frameArea, viewportRender != 0));
     overscanPixels = 10;
-    // The box |u − ½|, |v − ½| ≤ 0.35 of the eye's area lies inside the dome circle (0.35² · 2 <
-    // ¼) and inside the area, with room to spare for the rounding of u and v: ExecutePixel leaves
-    // its pixels alone without working out u and v.
-    const Area& eyeArea = currentEye.area;
-    keptX0 = Int32(std::ceil(eyeArea.start.x + 0.15 * (eyeArea.width - 1)));
-    keptX1 = Int32(std::floor(eyeArea.start.x + 0.85 * (eyeArea.width - 1)));
-    keptY0 = Int32(std::ceil(eyeArea.start.y + 0.15 * (eyeArea.height - 1)));
-    keptY1 = Int32(std::floor(eyeArea.start.y + 0.85 * (eyeArea.height - 1)));
+    DeriveKeptPixels(currentEye.area, viewportRender != 0, MasksDome(*this), keptPixels);
     if (isFulldome) {
         const DomeCorner corner = DeriveDomeCorner(renderArea);
         domeDiameter = corner.domeDiameter;
@@ -316,17 +314,10 @@ void Ovrin360CamVP::CloseSequence(BaseDraw* bd) {
 void Ovrin360CamVP::ExecutePixel(BaseVideoPost*, PixelPost* pp, Int32 x, Int32, Int32) {
     if (!lensActive || !pp || !pp->col)
         return;
-    const bool maskDome = isFulldome && domeMaskMode == OVRINVP_DOME_MASK_CIRCLE;
+    const bool maskDome = MasksDome(*this);
     if (!maskDome && !viewportRender)
-        return; // nothing is blanked: no divisions for this pixel
-    if (x >= keptX0 && x <= keptX1 && pp->line >= keptY0 && pp->line <= keptY1)
-        return; // well inside: no divisions either
-    const Area& eye = currentEye.area;
-    Float u, v;
-    divideBoth(x - eye.start.x, pp->line - eye.start.y, eye.width - 1, eye.height - 1, u, v);
-    const bool outsideView = viewportRender && (u < 0 || u > 1 || v < 0 || v > 1);
-    const bool outsideDome = maskDome && domeMasked(Vector64(u, v, 0));
-    if (!outsideView && !outsideDome)
+        return; // nothing is blanked
+    if (!keptPixels.Blanked(currentEye.area, viewportRender != 0, maskDome, x, pp->line))
         return;
     Float32* c = pp->col + static_cast<std::ptrdiff_t>(x - pp->xmin) * pp->comp;
     c[0] = c[1] = c[2] = 0.0f;

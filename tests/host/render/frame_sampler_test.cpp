@@ -88,34 +88,48 @@ TEST(FrameSampler, NoSampleRaysAddColourZeroAndAlphaZero) {
 }
 
 TEST(FrameSampler, HooksSeeEveryPixelAndEachCompleteRowOnce) {
+    // A frame that fits the caches, and one big enough to go out through streamed stores (whose
+    // rows the line hook must still see complete, from whichever thread it runs on).
+    const struct { int width, height; } sizes[] = {{17, 61}, {1031, 1033}};
+    static_assert(size_t(1031) * 1033 * 16 > host::streamedFrameBytes);
     host::RenderThreads threads(3);
-    host::ImagePixels frame;
-    frame.width = 17;
-    frame.height = 61;
-    std::vector<std::atomic<int>> pixelCalls(size_t(17 * 61));
-    std::vector<std::atomic<int>> lineCalls(61);
-    std::atomic<int> incompleteRows{0};
-    host::SampleFrame(
-        threads, SkyTracer(), 1, frame,
-        [](Ray& ray, double, double) {
-            ray.v = {0, 0, 1};
-        },
-        [&](int x, int y, Rgba& pixel) {
-            pixelCalls[size_t(y * 17 + x)]++;
-            pixel = {float(x), float(y), 0, 1}; // stored as changed
-        },
-        [&](int y) {
-            lineCalls[size_t(y)]++;
-            for (int x = 0; x < 17; ++x)
-                if (frame.Pixel(x, y)[0] != float(x) || frame.Pixel(x, y)[1] != float(y))
-                    incompleteRows++;
-        });
-    for (int i = 0; i < 17 * 61; ++i)
-        EXPECT_EQ(pixelCalls[size_t(i)], 1) << i;
-    for (int y = 0; y < 61; ++y)
-        EXPECT_EQ(lineCalls[size_t(y)], 1) << y;
-    EXPECT_EQ(incompleteRows, 0);
-    EXPECT_EQ(frame.Pixel(16, 60)[0], 16.0f);
+    for (const auto& size : sizes) {
+        const int w = size.width, h = size.height;
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        host::ImagePixels frame;
+        frame.width = w;
+        frame.height = h;
+        std::vector<std::atomic<int>> pixelCalls(size_t(w) * size_t(h));
+        std::vector<std::atomic<int>> lineCalls(static_cast<size_t>(h));
+        std::atomic<int> incompleteRows{0};
+        host::SampleFrame(
+            threads, SkyTracer(), 1, frame,
+            [](Ray& ray, double, double) {
+                ray.v = {0, 0, 1};
+            },
+            [&](int x, int y, Rgba& pixel) {
+                pixelCalls[size_t(y) * size_t(w) + size_t(x)]++;
+                pixel = {float(x), float(y), 0.5f, 1}; // stored as changed
+            },
+            [&](int y) {
+                lineCalls[size_t(y)]++;
+                for (int x = 0; x < w; ++x) {
+                    const float* p = frame.Pixel(x, y);
+                    if (p[0] != float(x) || p[1] != float(y) || p[2] != 0.5f || p[3] != 1.0f) {
+                        incompleteRows++;
+                        break;
+                    }
+                }
+            });
+        int missedPixels = 0;
+        for (const std::atomic<int>& calls : pixelCalls)
+            missedPixels += calls != 1;
+        EXPECT_EQ(missedPixels, 0);
+        for (int y = 0; y < h; ++y)
+            EXPECT_EQ(lineCalls[size_t(y)], 1) << y;
+        EXPECT_EQ(incompleteRows, 0);
+        EXPECT_EQ(frame.Pixel(w - 1, h - 1)[0], float(w - 1));
+    }
 }
 
 TEST(FrameSampler, ManyThreadsRenderTheSameBitsAsOne) {

@@ -1,0 +1,57 @@
+#include "pixel_blanking.h"
+
+#include "ovrin/ovrin_geometry.h"
+
+#include <cmath>
+
+Bool PixelBlanked(const Area& eye, Bool outsideArea, Bool outsideDome, Int32 x, Int32 y) {
+    Float u, v;
+    divideBoth(x - eye.start.x, y - eye.start.y, eye.width - 1, eye.height - 1, u, v);
+    if (outsideArea && (u < 0 || u > 1 || v < 0 || v > 1))
+        return true;
+    return outsideDome && domeMasked(Vector64(u, v, 0));
+}
+
+// Within a row the kept pixels form one run: u grows with x, and each test keeps the u of an
+// interval (the area's [0, 1]; the dome's |2u − 1| up to a bound, every rounding step being
+// monotone). So a run is found from one kept column by bisection toward columns known to be
+// blanked: the ones a whole pixel or more beyond the area's edges (u < 0 or u > 1, and then
+// |2u − 1| > 1 as well).
+void DeriveKeptPixels(const Area& eye, Bool outsideArea, Bool outsideDome, KeptPixels& kept) {
+    kept.columns.clear();
+    const Float left = std::floor(eye.start.x) - 1;
+    const Float right = std::ceil(eye.start.x + (eye.width - 1)) + 1;
+    const Float top = std::floor(eye.start.y);
+    constexpr Float limit = 2147483647.0;
+    if ((!outsideArea && !outsideDome) || eye.width < 2 || eye.height < 2 ||
+        !(left >= -limit && right <= limit) || !(top >= -limit && top + eye.height <= limit))
+        return;
+    kept.firstRow = Int32(top);
+    kept.columns.resize(size_t(eye.height));
+    const Int32 x0 = Int32(left), x1 = Int32(right);
+    const Int32 middle = Int32(std::floor(eye.start.x + (eye.width - 1) * 0.5));
+    for (Int32 i = 0; i < eye.height; ++i) {
+        const Int32 y = kept.firstRow + i;
+        auto isKept = [&](Int32 x) { return !PixelBlanked(eye, outsideArea, outsideDome, x, y); };
+        // A kept column: the middle one (nearest the dome's centre) or its neighbour; failing
+        // both, any (only rows off the circle or the area get this far, and they have none).
+        Int32 seed = isKept(middle) ? middle : (isKept(middle + 1) ? middle + 1 : x1);
+        for (Int32 x = x0 + 1; seed == x1 && x < x1; ++x)
+            if (isKept(x))
+                seed = x;
+        if (seed == x1)
+            continue;             // the row stays blanked
+        Int32 lo = x0, hi = seed; // blanked at lo, kept at hi
+        while (hi - lo > 1) {
+            const Int32 m = lo + (hi - lo) / 2;
+            (isKept(m) ? hi : lo) = m;
+        }
+        kept.columns[size_t(i)].first = hi;
+        lo = seed, hi = x1; // kept at lo, blanked at hi
+        while (hi - lo > 1) {
+            const Int32 m = lo + (hi - lo) / 2;
+            (isKept(m) ? lo : hi) = m;
+        }
+        kept.columns[size_t(i)].last = lo;
+    }
+}
