@@ -24,6 +24,7 @@
 #include "ovrin/ovrin_plugin_ids.h"
 #include "presets.h"
 #include "render_state.h"
+#include "video_post_calls.h"
 
 #include <OpenImageIO/imageio.h>
 #include <benchmark/benchmark.h>
@@ -165,28 +166,18 @@ void BM_RenderLoop(benchmark::State& state) {
     for (auto _ : state) {
         host::SampleFrame(
             threads, tracer, 1, frame,
-            // The lens counts pixels from their centres, the sampler from their corners.
-            [lens](Ray& ray, double x, double y) { lens->CreateRay(&ray, x - 0.5, y - 0.5); },
+            [lens](Ray& ray, double x, double y) { host::CreateLensRay(lens, ray, x, y); },
             [&](int x, int y, host::Rgba& pixel) {
                 if (!pixelHook)
                     return;
-                PixelPost pp;
-                pp.col = &pixel.r;
-                pp.comp = 4;
-                pp.xmin = pp.xmax = x;
-                pp.line = y;
+                PixelPost pp = host::FinishedPixel(pixel, x, y);
                 lens->ExecutePixel(node, &pp, x, 0, 0);
             },
             [&](int y) {
                 if (!lineHook)
                     return;
-                PixelPost pp;
-                pp.col = &frame.rgba[size_t(y) * size_t(domeSize) * 4];
-                pp.comp = 4;
-                pp.xmin = 0;
-                pp.xmax = domeSize - 1;
-                pp.line = y;
-                pp.validLine = true;
+                PixelPost pp =
+                    host::CompleteRow(&frame.rgba[size_t(y) * size_t(domeSize) * 4], domeSize, y);
                 lens->ExecuteLine(node, &pp);
             });
         benchmark::DoNotOptimize(frame.rgba.data());

@@ -12,6 +12,7 @@
 #include "ge_math.h"
 #include "pinhole_camera.h"
 #include "render_state.h"
+#include "video_post_calls.h"
 
 #include <atomic>
 #include <cstring>
@@ -99,11 +100,7 @@ public:
     }
 
 private:
-    // The ray through (x, y) in the lens's pixel coordinates: whole numbers are pixel centres,
-    // so column 0 is the first pixel's centre and width − 1 the last's. The sampler counts from
-    // pixel corners (pixel i covers [i, i + 1)), the pinhole camera too.
-    static constexpr double lensFromSampler = -0.5;
-
+    // The ray through (x, y) in the lens's pixel coordinates (see lensFromSampler).
     void CameraRay(Ray& ray, double x, double y) const {
         if (lens_) {
             lens_->data->CreateRay(&ray, x, y);
@@ -280,23 +277,13 @@ private:
         auto pixelHook = [&](int x, int y, Rgba& pixel) {
             if (pixelHooks.empty())
                 return;
-            PixelPost pp;
-            pp.col = &pixel.r;
-            pp.comp = 4;
-            pp.xmin = pp.xmax = x;
-            pp.line = y;
+            PixelPost pp = FinishedPixel(pixel, x, y);
             for (const Effect* e : pixelHooks)
                 e->data->ExecutePixel(e->node, &pp, x, 0, 0);
         };
         auto lineHook = [&](int y) {
             if (!lineHooks.empty()) {
-                PixelPost pp;
-                pp.col = pixels + size_t(y) * size_t(width_) * 4;
-                pp.comp = 4;
-                pp.xmin = 0;
-                pp.xmax = width_ - 1;
-                pp.line = y;
-                pp.validLine = true;
+                PixelPost pp = CompleteRow(pixels + size_t(y) * size_t(width_) * 4, width_, y);
                 for (const Effect* e : lineHooks)
                     e->data->ExecuteLine(e->node, &pp);
             }
@@ -306,10 +293,8 @@ private:
             VideoPostData* lens = lens_->data;
             SampleFrame(
                 threads, tracer_, job_.samplesPerAxis, pixels, width_, height_,
-                [lens](Ray& ray, double x, double y) {
-                    lens->CreateRay(&ray, x + lensFromSampler, y + lensFromSampler);
-                },
-                pixelHook, lineHook);
+                [lens](Ray& ray, double x, double y) { CreateLensRay(lens, ray, x, y); }, pixelHook,
+                lineHook);
         } else {
             const Matrix64 mg = camera_->GetMg();
             const double focal = camera_->GetDataInstance()->GetFloat(CAMERA_FOCUS, 36.0);

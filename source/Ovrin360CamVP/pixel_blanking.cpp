@@ -23,7 +23,8 @@ void DeriveKeptPixels(const Area& eye, Bool outsideArea, Bool outsideDome, KeptP
     const Float right = std::ceil(eye.start.x + (eye.width - 1)) + 1;
     const Float top = std::floor(eye.start.y);
     constexpr Float limit = 2147483647.0;
-    if ((!outsideArea && !outsideDome) || eye.width < 2 || eye.height < 2 ||
+    constexpr Int32 maxRows = 1 << 20; // beyond, the table would outweigh what it saves
+    if ((!outsideArea && !outsideDome) || eye.width < 2 || eye.height < 2 || eye.height > maxRows ||
         !(left >= -limit && right <= limit) || !(top >= -limit && top + eye.height <= limit))
         return;
     kept.firstRow = Int32(top);
@@ -33,13 +34,10 @@ void DeriveKeptPixels(const Area& eye, Bool outsideArea, Bool outsideDome, KeptP
     for (Int32 i = 0; i < eye.height; ++i) {
         const Int32 y = kept.firstRow + i;
         auto isKept = [&](Int32 x) { return !PixelBlanked(eye, outsideArea, outsideDome, x, y); };
-        // A kept column: the middle one (nearest the dome's centre) or its neighbour; failing
-        // both, any (only rows off the circle or the area get this far, and they have none).
-        Int32 seed = isKept(middle) ? middle : (isKept(middle + 1) ? middle + 1 : x1);
-        for (Int32 x = x0 + 1; seed == x1 && x < x1; ++x)
-            if (isKept(x))
-                seed = x;
-        if (seed == x1)
+        // The middle column or its right neighbour: one of them is kept when any column is (the
+        // dome keeps the u nearest ½ first, and the area keeps one of the two).
+        const Int32 seed = isKept(middle) ? middle : middle + 1;
+        if (!isKept(seed))
             continue;             // the row stays blanked
         Int32 lo = x0, hi = seed; // blanked at lo, kept at hi
         while (hi - lo > 1) {

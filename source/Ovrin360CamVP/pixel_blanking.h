@@ -37,5 +37,5 @@ struct KeptPixels {
 };
 
 // Derives the table for the eye's rows (reusing its storage). Nothing to blank, an area under
-// 2 × 2 pixels or one off the 32-bit pixel grid gives an empty table.
+// 2 × 2 pixels, over 2^20 rows or off the 32-bit pixel grid gives an empty table.
 void DeriveKeptPixels(const Area& eye, Bool outsideArea, Bool outsideDome, KeptPixels& kept);

@@ -19,6 +19,7 @@ TEST(PixelBlanking, RowTableAgreesWithTheRuleOnEveryPixel) {
         MakeArea({100, 3, 0}, {1099, 9, 0}),    MakeArea({2.5, 1.5, 0}, {66.5, 40.5, 0}),
         MakeArea({-7, -3, 0}, {20, 30, 0}),     MakeArea({0, 0, 0}, {1, 1, 0}),
         MakeArea({4, 4, 0}, {6, 6, 0}),         MakeArea({0, 0, 0}, {0, 9, 0}),
+        MakeArea({0.3, 0.7, 0}, {1.3, 2.7, 0}), MakeArea({0.7, 0.3, 0}, {1.7, 1.3, 0}),
     };
     const struct {
         bool outsideArea, outsideDome;
