@@ -124,6 +124,9 @@ public:
     Int32 stereoAxis = 0;
     Float convergenceDistance = 0;
     BaseShader* separationShader = nullptr;
+    // Set by the pipeline when the pass is a mono dome with its views unturned and unflipped:
+    // CreateRay then skips the steps that leave such rays unchanged (same rays either way).
+    Bool plainDomeRays = false;
 
     // ---- Pipeline state: written by AllocateBuffers and Execute on the render control thread -
     std::mutex syphonLock;    // one line at a time to the frame publisher

@@ -48,14 +48,46 @@ Vector64 cubeFacePoint(Int32 f, Float u, Float v) {
     }
 }
 
+// Whether the normalised position lies beyond the overscan margin around the image (no ray).
+inline bool beyondOverscan(const Ovrin360CamVP& lens, const Vector64& position) {
+    const Float marginU = lens.pixelSize.x * lens.overscanPixels;
+    const Float marginV = lens.pixelSize.y * lens.overscanPixels;
+    return position.x < -marginU || position.x > 1.0 + marginU || position.y < -marginV ||
+           position.y > 1.0 + marginV;
+}
+
+// The pass's normalised image position of pixel coordinates (x, y).
+inline Vector64 passPosition(const Ovrin360CamVP& lens, Float x, Float y) {
+    const Area& area = lens.renderArea;
+    Vector64 position(0, 0, 0);
+    divideBoth(x - area.start.x, y - area.start.y, area.width - 1, area.height - 1, position.x,
+               position.y);
+    return position;
+}
+
+// A mono ray: origin o (the camera's position, or a point of the cylinder's band) and direction
+// dir in camera space, taken to world space by the camera's global matrix. The matrix is read in
+// place, not copied (the host keeps it cached and unchanged while rays are cast). Both results
+// are formed before either is stored.
+inline void storeMonoRay(const Ovrin360CamVP& lens, Ray* ray, const Vector64* o,
+                         const Vector64& dir) {
+    static constexpr Matrix64 identity;
+    const Matrix64& frame = lens.camera ? lens.camera->GetMg() : identity;
+    Vector64 origin = o ? frame * *o : frame.offset; // offset + 0·axes is the offset
+    Vector64 direction = frame.TransformVector(dir);
+    ray->p = origin;
+    ray->v = direction;
+}
+
+inline void storeNoRay(Ray* ray) {
+    ray->p = ray->v = Vector64(0, 0, 0);
+}
+
 // The lens proper, shared by both CreateRay overloads. Forced inline: with two callers the
 // compiler keeps it out of line, and the per-ray overload then passes position through memory.
 [[gnu::always_inline]] inline Vector64 lensDirection(const Ovrin360CamVP& lens,
                                                      Vector64& position) {
-    const Float marginU = lens.pixelSize.x * lens.overscanPixels;
-    const Float marginV = lens.pixelSize.y * lens.overscanPixels;
-    if (position.x < -marginU || position.x > 1.0 + marginU || position.y < -marginV ||
-        position.y > 1.0 + marginV)
+    if (beyondOverscan(lens, position))
         return {0, 0, 0};
 
     if (lens.eyeShiftPixels != 0 && lens.stereoActive) {
@@ -136,17 +168,27 @@ Vector64 Ovrin360CamVP::CreateRay(Vector64& position) const {
 void Ovrin360CamVP::CreateRay(Ray* ray, Float x, Float y) {
     if (!lensActive)
         return;
-    // Under 2 × 2 pixels the position below would divide by zero: such an area has no rays.
-    if (renderArea.width < 2 || renderArea.height < 2) {
-        ray->p = ray->v = Vector64(0, 0, 0);
+    if (plainDomeRays) {
+        // The steps below without those a mono, unturned, unflipped dome leaves unchanged.
+        const Vector64 position = passPosition(*this, x, y);
+        Vector64 dir(0, 0, 0);
+        if (!beyondOverscan(*this, position))
+            dir = texelToDome(position, fieldOfView, domeMaskMode != 2);
+        if (dir.IsZero())
+            storeNoRay(ray);
+        else
+            storeMonoRay(*this, ray, nullptr, dir);
         return;
     }
-    Vector64 position(0, 0, 0);
-    divideBoth(x - renderArea.start.x, y - renderArea.start.y, renderArea.width - 1,
-               renderArea.height - 1, position.x, position.y);
+    // Under 2 × 2 pixels the position below would divide by zero: such an area has no rays.
+    if (renderArea.width < 2 || renderArea.height < 2) {
+        storeNoRay(ray);
+        return;
+    }
+    Vector64 position = passPosition(*this, x, y);
     Vector64 dir = lensDirection(*this, position);
     if (dir.IsZero()) {
-        ray->p = ray->v = Vector64(0, 0, 0);
+        storeNoRay(ray);
         return;
     }
 
@@ -167,16 +209,7 @@ void Ovrin360CamVP::CreateRay(Ray* ray, Float x, Float y) {
         ray->v = frame.TransformVector(dir);
         return;
     }
-    // Mono: the camera's global matrix read in place, not copied (the host keeps it cached and
-    // unchanged while rays are cast). Without the cylinder's band the origin is the camera's
-    // position: offset + 0·axes is the offset for every finite matrix. Both results are formed
-    // before either is stored.
-    static constexpr Matrix64 identity;
-    const Matrix64& frame = camera ? camera->GetMg() : identity;
-    Vector64 origin = isCylindrical ? frame * o : frame.offset;
-    Vector64 direction = frame.TransformVector(dir);
-    ray->p = origin;
-    ray->v = direction;
+    storeMonoRay(*this, ray, isCylindrical ? &o : nullptr, dir);
 }
 
 Matrix64 Ovrin360CamVP::RayFrame(const Vector64& dir) const {

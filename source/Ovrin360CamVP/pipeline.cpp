@@ -24,6 +24,19 @@ bool MasksDome(const Ovrin360CamVP& vp) {
     return vp.isFulldome && vp.domeMaskMode == OVRINVP_DOME_MASK_CIRCLE;
 }
 
+// A view that leaves image positions as they are: no mirror, no quarter turn.
+bool Unturned(const ViewCell& view) {
+    return !view.flipX && !view.flipY && view.rotation != 90 && view.rotation != 180 &&
+           view.rotation != 270;
+}
+
+// Whether the pass's rays are those of a plain dome: mono, no cylinder band, views unturned.
+bool PlainDome(const Ovrin360CamVP& vp) {
+    return vp.isFulldome && !vp.stereoActive && !vp.isCylindrical &&
+           Ovrin360CamVP::IsLensAreaUsable(vp.renderArea) && Unturned(vp.currentFace) &&
+           Unturned(vp.currentEye);
+}
+
 // a + b as fractions, without reducing.
 BaseTime addTimes(const BaseTime& t, const BaseTime& o) {
     return BaseTime(t.GetNumerator() * o.GetDenominator() + t.GetDenominator() * o.GetNumerator(),
@@ -294,6 +307,7 @@ void Ovrin360CamVP::OpenPass(VideoPostStruct* vps) {
     currentEye = eyes[eye < 2 ? eye : 1];
     SetRenderArea(PassArea(currentFace, currentEye, frameArea, viewportRender != 0));
     overscanPixels = 10;
+    plainDomeRays = PlainDome(*this);
     DeriveKeptPixels(currentEye.area, viewportRender != 0, MasksDome(*this), keptPixels);
     if (isFulldome) {
         const DomeCorner corner = DeriveDomeCorner(renderArea);
@@ -312,12 +326,9 @@ void Ovrin360CamVP::CloseSequence(BaseDraw* bd) {
 }
 
 void Ovrin360CamVP::ExecutePixel(BaseVideoPost*, PixelPost* pp, Int32 x, Int32, Int32) {
-    if (!lensActive || !pp || !pp->col)
+    if (!lensActive || !pp || !pp->col || !keptPixels.BlanksAny())
         return;
-    const bool maskDome = MasksDome(*this);
-    if (!maskDome && !viewportRender)
-        return; // nothing is blanked
-    if (!keptPixels.Blanked(currentEye.area, viewportRender != 0, maskDome, x, pp->line))
+    if (!keptPixels.Blanked(currentEye.area, x, pp->line))
         return;
     Float32* c = pp->col + static_cast<std::ptrdiff_t>(x - pp->xmin) * pp->comp;
     c[0] = c[1] = c[2] = 0.0f;

@@ -18,6 +18,8 @@ Bool PixelBlanked(const Area& eye, Bool outsideArea, Bool outsideDome, Int32 x, 
 // blanked: the ones a whole pixel or more beyond the area's edges (u < 0 or u > 1, and then
 // |2u − 1| > 1 as well).
 void DeriveKeptPixels(const Area& eye, Bool outsideArea, Bool outsideDome, KeptPixels& kept) {
+    kept.outsideArea = outsideArea;
+    kept.outsideDome = outsideDome;
     kept.columns.clear();
     const Float left = std::floor(eye.start.x) - 1;
     const Float right = std::ceil(eye.start.x + (eye.width - 1)) + 1;

@@ -22,14 +22,17 @@ struct KeptColumns {
 // as one run of kept columns each, so the per-pixel hook does not divide. Rows outside the
 // table take PixelBlanked itself.
 struct KeptPixels {
+    Bool outsideArea = false; // the settings the table was derived with
+    Bool outsideDome = false;
     Int32 firstRow = 0;
     std::vector<KeptColumns> columns;
 
-    // Whether pixel (x, y) is blanked; the same answer as PixelBlanked with the settings the
-    // table was derived with.
-    Bool Blanked(const Area& eye, Bool outsideArea, Bool outsideDome, Int32 x, Int32 y) const {
+    Bool BlanksAny() const { return outsideArea || outsideDome; }
+
+    // Whether pixel (x, y) is blanked: PixelBlanked with the table's settings.
+    Bool Blanked(const Area& eye, Int32 x, Int32 y) const {
         const Int64 row = Int64(y) - firstRow;
-        if (row < 0 || row >= Int64(columns.size()))
+        if (row < 0 || row >= Int64(columns.size())) [[unlikely]]
             return PixelBlanked(eye, outsideArea, outsideDome, x, y);
         const KeptColumns& kept = columns[size_t(row)];
         return x < kept.first || x > kept.last;
@@ -37,5 +40,5 @@ struct KeptPixels {
 };
 
 // Derives the table for the eye's rows (reusing its storage). Nothing to blank, an area under
-// 2 × 2 pixels, over 2^20 rows or off the 32-bit pixel grid gives an empty table.
+// 2 × 2 pixels, over 2^20 rows or off the 32-bit pixel grid gives no rows.
 void DeriveKeptPixels(const Area& eye, Bool outsideArea, Bool outsideDome, KeptPixels& kept);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -344,6 +345,58 @@ TEST_F(Pipeline, FulldomeMaskModeZeroBlanksOutsideTheCircleOnly) {
         ++checked;
     }
     EXPECT_EQ(checked, 3);
+}
+
+// A mono dome with unturned views takes CreateRay's short way; its rays are bit for bit those
+// of the full lens, inside the image, in its overscan margin, beyond it and between pixels.
+TEST_F(Pipeline, PlainDomePassesCastTheFullLensRays) {
+    struct Case {
+        const char* name;
+        Int32 projection;
+        Int32 maskMode;
+        bool stereo;
+        bool plain;
+    } cases[] = {
+        {"dome, circle mask", OVRINTAG_PROJECTION_DOME, OVRINVP_DOME_MASK_CIRCLE, false, true},
+        {"dome, rays outside the circle", OVRINTAG_PROJECTION_DOME, OVRINVP_DOME_MASK_NONE, false,
+         true},
+        {"stereo dome", OVRINTAG_PROJECTION_DOME, OVRINVP_DOME_MASK_CIRCLE, true, false},
+        {"panorama", OVRINTAG_PROJECTION_PANORAMA, OVRINVP_DOME_MASK_CIRCLE, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewDocument();
+        BaseObject* cam = TaggedCamera(c.projection);
+        cam->SetRelPos(Vector(10, -20, 30));
+        cam->SetRelRot(Vector(0.3, -0.2, 0.1));
+        EffectSettings().SetInt32(OVRINVP_DOME_MASK, c.maskMode);
+        rd->GetDataInstance()->SetBool(RENDERDATA_STEREO, c.stereo);
+        Allocate();
+        Call(VIDEOPOSTCALL_FRAMESEQUENCE, true);
+        Call(VIDEOPOSTCALL_FRAME, true);
+        Call(VIDEOPOSTCALL_RENDER, true);
+        Ovrin360CamVP* lens = EffectData();
+        EXPECT_EQ(lens->plainDomeRays, c.plain);
+        if (!lens->plainDomeRays)
+            continue;
+        int differing = 0, rays = 0, noRays = 0;
+        for (Float y = -12; y <= 76; y += 0.75)
+            for (Float x = -12; x <= 76; x += 0.75) {
+                Ray shortWay, fullWay;
+                lens->CreateRay(&shortWay, x, y);
+                lens->plainDomeRays = false;
+                lens->CreateRay(&fullWay, x, y);
+                lens->plainDomeRays = true;
+                const bool same = std::memcmp(&shortWay.p, &fullWay.p, sizeof(Vector64)) == 0 &&
+                                  std::memcmp(&shortWay.v, &fullWay.v, sizeof(Vector64)) == 0;
+                if (!same && ++differing <= 3)
+                    ADD_FAILURE() << "position (" << x << ", " << y << ")";
+                (IsNoSample(fullWay) ? noRays : rays)++;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(rays, 1000); // both kinds of position were tried
+        EXPECT_GT(noRays, 1000);
+    }
 }
 
 TEST_F(Pipeline, BlankingAThreeComponentLineLeavesTheNextPixelAlone) {

@@ -38,7 +38,7 @@ TEST(PixelBlanking, RowTableAgreesWithTheRuleOnEveryPixel) {
             for (Int32 y = y0; y <= y1; ++y)
                 for (Int32 x = x0; x <= x1; ++x) {
                     const bool rule = PixelBlanked(eye, mode.outsideArea, mode.outsideDome, x, y);
-                    const bool table = kept.Blanked(eye, mode.outsideArea, mode.outsideDome, x, y);
+                    const bool table = kept.Blanked(eye, x, y);
                     if (rule != table && ++wrong <= 5)
                         ADD_FAILURE() << "pixel (" << x << ", " << y << "): rule " << rule
                                       << ", table " << table;
