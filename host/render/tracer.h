@@ -73,8 +73,11 @@ public:
                 continue;
             }
             taps[k] = EquirectTapAt(image, u[k], v[k]);
+            // All four texels: a right neighbour lies on the next cache line one time in four.
             __builtin_prefetch(taps[k].p00);
+            __builtin_prefetch(taps[k].p10);
             __builtin_prefetch(taps[k].p01);
+            __builtin_prefetch(taps[k].p11);
         }
         for (int k = 0; k < count; ++k)
             colors[k] = taps[k].p00 ? BlendTap(taps[k]) : Rgba();
