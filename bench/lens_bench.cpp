@@ -17,15 +17,17 @@ namespace {
 
 constexpr Int32 size = 2048;
 
-enum Lens { Dome, Panorama, PartialPanorama, Cylinder, CubeFace5 };
+// PlainDome: a dome as a mono render pass sets it up (unturned views), CreateRay's short way.
+enum Lens { Dome, Panorama, PartialPanorama, Cylinder, CubeFace5, PlainDome };
 
 void setupLens(Ovrin360CamVP& vp, CameraObject& camera, Lens lens) {
-    vp.isFulldome = lens == Dome;
+    vp.isFulldome = lens == Dome || lens == PlainDome;
+    vp.plainDomeRays = lens == PlainDome;
     vp.isPanorama = lens == Panorama || lens == PartialPanorama;
     vp.isCylindrical = lens == Cylinder;
     vp.isCubemap = lens == CubeFace5;
     vp.partialPanorama = lens == PartialPanorama;
-    vp.fieldOfView = lens == Dome ? PI : (lens == PartialPanorama ? PI : PI2);
+    vp.fieldOfView = vp.isFulldome || lens == PartialPanorama ? PI : PI2;
     vp.SetPanoramaRanges(vp.fieldOfView, -0.5, 1.0);
     vp.cylinderHeight = 100;
     vp.currentFace.channel = lens == CubeFace5 ? 5 : 0;
@@ -122,6 +124,7 @@ void BM_StereoCreateRay(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_MonoCreateRay)->Name("mono/dome")->Arg(Dome);
+BENCHMARK(BM_MonoCreateRay)->Name("mono/dome_render_pass")->Arg(PlainDome);
 BENCHMARK(BM_MonoCreateRay)->Name("mono/panorama")->Arg(Panorama);
 BENCHMARK(BM_MonoCreateRay)->Name("mono/partial_panorama")->Arg(PartialPanorama);
 BENCHMARK(BM_MonoCreateRay)->Name("mono/cylinder")->Arg(Cylinder);
