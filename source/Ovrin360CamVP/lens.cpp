@@ -169,7 +169,7 @@ void Ovrin360CamVP::CreateRay(Ray* ray, Float x, Float y) {
     if (!lensActive)
         return;
     if (plainDomeRays) {
-        // The steps below without those a mono, unturned, unflipped dome leaves unchanged.
+        // A plain dome pass: the general steps below, less those that leave its rays unchanged.
         const Vector64 position = passPosition(*this, x, y);
         Vector64 dir(0, 0, 0);
         if (!beyondOverscan(*this, position))
