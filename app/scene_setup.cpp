@@ -7,6 +7,7 @@
 #include "c4d_baseobject.h"
 #include "c4d_basetag.h"
 #include "c4d_renderdata.h"
+#include "document_scene.h"
 #include "ovrin/ovrin_plugin_ids.h"
 #include "scene/scene_file.h"
 #include "scene/scene_params.h"
@@ -35,23 +36,9 @@ DocumentPtr LoadScene(const std::string& path, CliError& error) {
 namespace {
 
 BaseObject* firstTaggedCamera(BaseObject* op) {
-    for (; op; op = op->GetNext()) {
-        if (op->GetType() == Ocamera && op->GetTag(ID_OVRINTAG))
-            return op;
-        if (BaseObject* hit = firstTaggedCamera(op->GetDown()))
-            return hit;
-    }
-    return nullptr;
-}
-
-BaseObject* firstCamera(BaseObject* op) {
-    for (; op; op = op->GetNext()) {
-        if (op->GetType() == Ocamera)
-            return op;
-        if (BaseObject* hit = firstCamera(op->GetDown()))
-            return hit;
-    }
-    return nullptr;
+    return host::FirstObjectWhere(op, [](BaseObject* o) {
+        return o->GetType() == Ocamera && o->GetTag(ID_OVRINTAG) != nullptr;
+    });
 }
 
 BaseVideoPost* ovrinVideoPost(RenderData* rd) {
@@ -145,7 +132,7 @@ bool CreatePresetCamera(BaseDocument* doc, const Preset& preset, CliError& error
     if (!camera || camera->GetType() != Ocamera)
         camera = RenderCamera(doc);
     if (!camera)
-        camera = firstCamera(doc->GetFirstObject());
+        camera = host::FirstCamera(doc->GetFirstObject());
     if (!camera) {
         camera = CameraObject::Alloc();
         doc->InsertObject(camera, nullptr, nullptr);

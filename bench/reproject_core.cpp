@@ -19,9 +19,9 @@
 #include "c4d_resource.h"
 #include "c4d_videopostdata.h"
 #include "document_render.h"
-#include "frame_sampler.h"
 #include "host_events.h"
 #include "ovrin/ovrin_plugin_ids.h"
+#include "panorama_loop.h"
 #include "presets.h"
 #include "render_state.h"
 #include "video_post_calls.h"
@@ -36,26 +36,8 @@
 
 namespace {
 
-constexpr int domeSize = 2048;
-constexpr int panoramaWidth = 4096, panoramaHeight = 2048;
-
-// Smooth colour ramps with a checker on top, like the end-to-end benchmark's input.
-std::shared_ptr<const host::ImagePixels> MakePanorama() {
-    auto image = std::make_shared<host::ImagePixels>();
-    image->width = panoramaWidth;
-    image->height = panoramaHeight;
-    image->rgba.resize(size_t(image->width) * size_t(image->height) * 4);
-    for (int y = 0; y < image->height; ++y)
-        for (int x = 0; x < image->width; ++x) {
-            float* p = &image->rgba[(size_t(y) * size_t(image->width) + size_t(x)) * 4];
-            const float checker = float((x / 256 + y / 256) % 2) * 0.15f;
-            p[0] = float(x) / float(image->width) + checker;
-            p[1] = float(y) / float(image->height) + checker;
-            p[2] = 0.5f + checker;
-            p[3] = 1.0f;
-        }
-    return image;
-}
+using bench::domeSize;
+using bench::MakePanorama;
 
 // The plug-in registered as the host registers it at start-up, from the build's plug-in folder
 // (its res holds the strings and descriptions the tag and the effect load).
@@ -101,12 +83,6 @@ DocumentPtr ReprojectDocument(const std::string& environment, std::string& error
     return doc;
 }
 
-void SetRate(benchmark::State& state) {
-    state.SetItemsProcessed(state.iterations() * domeSize * domeSize);
-    state.counters["MP/s"] = benchmark::Counter(
-        double(state.iterations()) * domeSize * domeSize * 1e-6, benchmark::Counter::kIsRate);
-}
-
 void BM_RenderLoop(benchmark::State& state) {
     std::string error;
     DocumentPtr doc = ReprojectDocument("", error);
@@ -147,25 +123,18 @@ void BM_RenderLoop(benchmark::State& state) {
     call(VIDEOPOSTCALL_FRAME, true);
     call(VIDEOPOSTCALL_RENDER, true);
 
-    host::RenderScene scene;
-    static const std::shared_ptr<const host::ImagePixels> panorama = MakePanorama();
-    scene.environment.image = panorama;
-    host::Tracer tracer;
-    if (!tracer.Build(scene, error)) {
-        state.SkipWithError(error.c_str());
+    bench::PanoramaLoop loop;
+    if (!loop.Prepare(state))
         return;
-    }
     host::RenderThreads threads(int(state.range(0)));
-    host::ImagePixels frame;
-    frame.width = frame.height = domeSize;
-    frame.rgba.assign(size_t(domeSize) * domeSize * 4, 0.0f); // page faults belong to setup
+    host::ImagePixels& frame = loop.frame;
 
     // The per-pixel and per-line hooks the renderer hands the sampler.
     const bool pixelHook = info & VIDEOPOSTINFO_EXECUTEPIXEL;
     const bool lineHook = info & VIDEOPOSTINFO_EXECUTELINE;
     for (auto _ : state) {
         host::SampleFrame(
-            threads, tracer, 1, frame,
+            threads, loop.tracer, 1, frame,
             [lens](Ray& ray, double x, double y) { host::CreateLensRay(lens, ray, x, y); },
             [&](int x, int y, host::Rgba& pixel) {
                 if (!pixelHook)
@@ -187,7 +156,7 @@ void BM_RenderLoop(benchmark::State& state) {
     call(VIDEOPOSTCALL_FRAME, false);
     call(VIDEOPOSTCALL_FRAMESEQUENCE, false);
     render.SetBuffer(nullptr);
-    SetRate(state);
+    bench::SetDomeRate(state);
 }
 
 // The panorama as an uncompressed float EXR in a folder of its own, written on first use and
@@ -240,7 +209,7 @@ void BM_RenderDocument(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(outcome.lastFrame.rgba.data());
     }
-    SetRate(state);
+    bench::SetDomeRate(state);
 }
 
 } // namespace

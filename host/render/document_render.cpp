@@ -32,16 +32,6 @@ struct Effect {
     Int32 info = 0;
 };
 
-BaseObject* firstCamera(BaseObject* op) {
-    for (; op; op = op->GetNext()) {
-        if (op->GetType() == Ocamera)
-            return op;
-        if (BaseObject* hit = firstCamera(op->GetDown()))
-            return hit;
-    }
-    return nullptr;
-}
-
 void bufferToBitmap(const VPBuffer& buffer, BaseBitmap& bmp) {
     bmp.Init(buffer.GetBw(), buffer.GetBh(), 32);
     for (int y = 0; y < buffer.GetBh(); ++y)
@@ -174,7 +164,7 @@ private:
         BaseDraw* bd = doc_->GetRenderBaseDraw();
         camera_ = bd ? bd->GetSceneCamera(doc_) : nullptr;
         if (!camera_)
-            camera_ = firstCamera(doc_->GetFirstObject());
+            camera_ = FirstCamera(doc_->GetFirstObject());
         if (!camera_) {
             error = "the scene has no camera";
             return false;
