@@ -59,21 +59,6 @@ std::optional<CliError> checkOutput(const std::string& output) {
     return std::nullopt;
 }
 
-std::optional<CliError> renderDocument(BaseDocument* doc, host::RenderJob job,
-                                       const std::string& label) {
-    Progress progress(label);
-    job.progress = [&progress](double f) { progress.Update(f); };
-    host::RenderOutcome outcome;
-    std::string error;
-    const bool ok = host::RenderDocument(doc, job, outcome, error);
-    progress.Done();
-    if (!ok)
-        return failure(error);
-    for (const std::string& file : outcome.files)
-        std::fprintf(stderr, "wrote %s\n", file.c_str());
-    return std::nullopt;
-}
-
 } // namespace
 
 Commands::Commands(CLI::App& cli) {
@@ -133,6 +118,27 @@ std::unique_ptr<PluginSession> openSession(const CommonOptions& common, CliError
 
 } // namespace
 
+// Renders doc with job's frames and the command's threads, samples and output, showing
+// progress under label; the files written are listed on standard error.
+std::optional<CliError> Commands::RenderWithOptions(BaseDocument* doc, host::RenderJob job,
+                                                    const std::string& label) const {
+    job.threads = common_.threads;
+    job.write.threads = common_.threads; // the PNG encoder's threads
+    job.samplesPerAxis = samples_;
+    job.output = output_;
+    Progress progress(label);
+    job.progress = [&progress](double f) { progress.Update(f); };
+    host::RenderOutcome outcome;
+    std::string error;
+    const bool ok = host::RenderDocument(doc, job, outcome, error);
+    progress.Done();
+    if (!ok)
+        return failure(error);
+    for (const std::string& file : outcome.files)
+        std::fprintf(stderr, "wrote %s\n", file.c_str());
+    return std::nullopt;
+}
+
 std::optional<CliError> Commands::RunRender() {
     host::RenderJob job;
     if (!frames_.empty() && !parseFrames(frames_, job.firstFrame, job.lastFrame))
@@ -152,11 +158,7 @@ std::optional<CliError> Commands::RunRender() {
         job.firstFrame = job.lastFrame =
             int(doc->GetTime().Get() * doc->GetFps() + 0.5); // the document's current frame
     }
-    job.threads = common_.threads;
-    job.write.threads = common_.threads; // the PNG encoder's threads
-    job.samplesPerAxis = samples_;
-    job.output = output_;
-    return renderDocument(doc.get(), job, "render");
+    return RenderWithOptions(doc.get(), job, "render");
 }
 
 std::optional<CliError> Commands::RunReproject() {
@@ -177,12 +179,7 @@ std::optional<CliError> Commands::RunReproject() {
     DocumentPtr doc = ReprojectDocument(image_, *preset, width, height, error);
     if (!doc || !ApplyOverrides(doc.get(), common_.sets, error))
         return error;
-    host::RenderJob job;
-    job.threads = common_.threads;
-    job.write.threads = common_.threads; // the PNG encoder's threads
-    job.samplesPerAxis = samples_;
-    job.output = output_;
-    return renderDocument(doc.get(), job, "reproject");
+    return RenderWithOptions(doc.get(), host::RenderJob(), "reproject");
 }
 
 std::optional<CliError> Commands::RunCreate() {

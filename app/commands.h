@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli_error.h"
+#include "document_render.h"
 
 #include <CLI/CLI.hpp>
 
@@ -33,6 +34,8 @@ private:
     std::optional<CliError> RunCreate();
     std::optional<CliError> RunRays();
     std::optional<CliError> RunPlugins();
+    std::optional<CliError> RenderWithOptions(BaseDocument* doc, host::RenderJob job,
+                                              const std::string& label) const;
 
     CLI::App* render_ = nullptr;
     CLI::App* reproject_ = nullptr;
