@@ -87,8 +87,9 @@ public:
     // Leaves the oriented and remapped coordinates in position.
     Vector64 CreateRay(Vector64& position) const;
 
-    // Sets the pass's pixel rectangle and the pixel size derived from it. False when the area
-    // is under 2 × 2 pixels: the lens then casts no rays, and the pipeline reports it.
+    // Sets the pass's pixel rectangle and the pixel size derived from it, and clears
+    // plainDomeRays. False when the area is under 2 × 2 pixels: the lens then casts no rays, and
+    // the pipeline reports it.
     Bool SetRenderArea(const Area& area);
     // Longitude range centred on the view direction for a horizontal coverage of fov, and the
     // latitude range of a partial panorama (radians, −π/2 at the bottom).
@@ -124,8 +125,9 @@ public:
     Int32 stereoAxis = 0;
     Float convergenceDistance = 0;
     BaseShader* separationShader = nullptr;
-    // Set by the pipeline when the pass is a mono dome with its views unturned and unflipped:
-    // CreateRay then skips the steps that leave such rays unchanged (same rays either way).
+    // Set by the pipeline, after the pass's SetRenderArea, when the pass is a mono dome with its
+    // views unturned and unflipped: CreateRay then skips the steps that leave such rays unchanged
+    // (same rays either way).
     Bool plainDomeRays = false;
 
     // ---- Pipeline state: written by AllocateBuffers and Execute on the render control thread -

@@ -149,6 +149,7 @@ inline void storeNoRay(Ray* ray) {
 
 Bool Ovrin360CamVP::SetRenderArea(const Area& area) {
     renderArea = area;
+    plainDomeRays = false; // a new area takes the full way until the pipeline says otherwise
     pixelSize = Vector64(Float(1.0f / Float32(area.width)), Float(1.0f / Float32(area.height)), 0);
     return IsLensAreaUsable(area);
 }

@@ -3,6 +3,7 @@
 #include "ovrin/ovrin_geometry.h"
 
 #include <cmath>
+#include <new>
 
 Bool PixelBlanked(const Area& eye, Bool outsideArea, Bool outsideDome, Int32 x, Int32 y) {
     Float u, v;
@@ -29,8 +30,13 @@ void DeriveKeptPixels(const Area& eye, Bool outsideArea, Bool outsideDome, KeptP
     if ((!outsideArea && !outsideDome) || eye.width < 2 || eye.height < 2 || eye.height > maxRows ||
         !(left >= -limit && right <= limit) || !(top >= -limit && top + eye.height <= limit))
         return;
+    try {
+        kept.columns.resize(size_t(eye.height));
+    } catch (const std::bad_alloc&) {
+        kept.columns.clear(); // no table: every pixel takes the rule
+        return;
+    }
     kept.firstRow = Int32(top);
-    kept.columns.resize(size_t(eye.height));
     const Int32 x0 = Int32(left), x1 = Int32(right);
     const Int32 middle = Int32(std::floor(eye.start.x + (eye.width - 1) * 0.5));
     for (Int32 i = 0; i < eye.height; ++i) {

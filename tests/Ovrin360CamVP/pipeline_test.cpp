@@ -396,6 +396,14 @@ TEST_F(Pipeline, PlainDomePassesCastTheFullLensRays) {
         EXPECT_EQ(differing, 0);
         EXPECT_GT(rays, 1000); // both kinds of position were tried
         EXPECT_GT(noRays, 1000);
+
+        // A new area (here one too small for rays) takes the full way again.
+        EXPECT_FALSE(lens->SetRenderArea(WholeImageArea(1, 1)));
+        EXPECT_FALSE(lens->plainDomeRays);
+        Ray ray;
+        ray.p = ray.v = Vector64(1, 2, 3);
+        lens->CreateRay(&ray, 0, 0);
+        EXPECT_TRUE(IsNoSample(ray));
     }
 }
 
