@@ -21,6 +21,14 @@ bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error
     const size_t count = size_t(spec.width) * size_t(spec.height);
     const int alphaChannel =
         spec.alpha_channel >= 0 ? spec.alpha_channel : (channels == 4 ? 3 : -1);
+    // Reads the first `read` channels as floats into data, a pixel every stride bytes; false
+    // with the message in error.
+    auto readInto = [&](int read, float* data, OIIO::stride_t stride) {
+        if (in->read_image(0, 0, 0, read, OIIO::TypeDesc::FLOAT, data, stride))
+            return true;
+        error = "cannot read image \"" + path + "\": " + in->geterror();
+        return false;
+    };
     ImagePixels image; // out stays as it was until the read succeeds
     image.width = spec.width;
     image.height = spec.height;
@@ -28,20 +36,14 @@ bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error
     // RGB and RGBA files (alpha, if any, fourth) are read straight into the RGBA pixels: no
     // second copy of a large panorama, no extra pass over it.
     if (channels >= 3 && (alphaChannel < 0 || alphaChannel == 3)) {
-        const int read = alphaChannel == 3 ? 4 : 3;
-        if (!in->read_image(0, 0, 0, read, OIIO::TypeDesc::FLOAT, image.rgba.data(),
-                            4 * sizeof(float))) {
-            error = "cannot read image \"" + path + "\": " + in->geterror();
+        if (!readInto(alphaChannel == 3 ? 4 : 3, image.rgba.data(), 4 * sizeof(float)))
             return false;
-        }
         out = std::move(image);
         return true;
     }
     std::vector<float> raw(count * size_t(channels));
-    if (!in->read_image(0, 0, 0, channels, OIIO::TypeDesc::FLOAT, raw.data())) {
-        error = "cannot read image \"" + path + "\": " + in->geterror();
+    if (!readInto(channels, raw.data(), OIIO::AutoStride))
         return false;
-    }
     for (size_t i = 0; i < count; ++i) {
         const float* src = &raw[i * size_t(channels)];
         float* dst = &image.rgba[i * 4];

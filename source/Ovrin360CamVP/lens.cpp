@@ -171,7 +171,7 @@ void Ovrin360CamVP::CreateRay(Ray* ray, Float x, Float y) {
         return;
     if (plainDomeRays) {
         // A plain dome pass: the general steps below, less those that leave its rays unchanged.
-        const Vector64 position = passPosition(*this, x, y);
+        Vector64 position = passPosition(*this, x, y);
         Vector64 dir(0, 0, 0);
         if (!beyondOverscan(*this, position))
             dir = texelToDome(position, fieldOfView, domeMaskMode != 2);

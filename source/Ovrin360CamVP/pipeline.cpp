@@ -11,9 +11,6 @@
 #include "c4d_basedraw.h"
 #include "c4d_renderdata.h"
 #include "ovrin/ovrin_console.h"
-#include "ovrin/ovrin_geometry.h"
-
-#include <cmath>
 
 namespace {
 
