@@ -17,30 +17,50 @@ namespace {
 
 constexpr Int32 size = 2048;
 
-// PlainDome: a dome as a mono render pass sets it up (unturned views), CreateRay's short way.
+// Dome takes the lens's general way (as a pass with turned views would); PlainDome is a dome as
+// a mono render pass sets it up (unturned views), CreateRay's short way.
 enum Lens { Dome, Panorama, PartialPanorama, Cylinder, CubeFace5, PlainDome };
 
-void setupLens(Ovrin360CamVP& vp, CameraObject& camera, Lens lens) {
-    vp.isFulldome = lens == Dome || lens == PlainDome;
-    vp.plainDomeRays = lens == PlainDome;
-    vp.isPanorama = lens == Panorama || lens == PartialPanorama;
-    vp.isCylindrical = lens == Cylinder;
-    vp.isCubemap = lens == CubeFace5;
-    vp.partialPanorama = lens == PartialPanorama;
-    vp.fieldOfView = vp.isFulldome || lens == PartialPanorama ? PI : PI2;
-    vp.SetPanoramaRanges(vp.fieldOfView, -0.5, 1.0);
-    vp.cylinderHeight = 100;
-    vp.currentFace.channel = lens == CubeFace5 ? 5 : 0;
-    vp.SetRenderArea(WholeImageArea(size, size));
+// The tag's settings of each case.
+BaseContainer tagSettings(Lens lens) {
+    BaseContainer tag;
+    const Int32 projection = lens == Dome || lens == PlainDome ? OVRINTAG_PROJECTION_DOME
+                             : lens == Cylinder                ? OVRINTAG_PROJECTION_CYLINDRICAL
+                             : lens == CubeFace5               ? OVRINTAG_PROJECTION_CUBEMAP
+                                                               : OVRINTAG_PROJECTION_PANORAMA;
+    tag.SetInt32(OVRINTAG_PROJECTION, projection);
+    tag.SetFloat(OVRINTAG_DOME_FOV, PI);
+    tag.SetFloat(OVRINTAG_PANORAMA_HFOV, lens == PartialPanorama ? PI : PI2);
+    tag.SetFloat(OVRINTAG_CYLINDER_FOV, PI2);
+    tag.SetBool(OVRINTAG_PANORAMA_PARTIAL, lens == PartialPanorama);
+    tag.SetFloat(OVRINTAG_PANORAMA_LAT_MIN, -0.5);
+    tag.SetFloat(OVRINTAG_PANORAMA_LAT_MAX, 1.0);
+    tag.SetFloat(OVRINTAG_CYLINDER_HEIGHT, 100);
+    return tag;
+}
+
+// The lens of a 2048 × 2048 pass prepared from the tag's settings, as a render prepares it;
+// eye is the pass's eye view (its camera info matters in stereo only).
+void prepareLens(Ovrin360CamVP& vp, CameraObject& camera, Lens lens, const BaseContainer& tag,
+                 Bool stereo, const ViewCell& eye) {
     camera.SetMg(Matrix64({1, 2, 3}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}));
-    vp.camera = &camera;
-    vp.lensActive = 1;
+    PrepareLens(vp.lens, tag, BaseContainer(), stereo);
+    vp.lens.camera = &camera;
+    vp.lens.lensActive = 1;
+    ViewCell face;
+    face.channel = lens == CubeFace5 ? 5 : 0;
+    PrepareLensPass(vp.lens, face, eye, WholeImageArea(size, size), camera.GetMg());
+    if (lens == Dome)
+        vp.lens.plainDomeRays = false;
 }
 
 void BM_MonoCreateRay(benchmark::State& state) {
     Ovrin360CamVP vp;
     CameraObject camera;
-    setupLens(vp, camera, static_cast<Lens>(state.range(0)));
+    const Lens lens = static_cast<Lens>(state.range(0));
+    ViewCell eye;
+    eye.channel = 0;
+    prepareLens(vp, camera, lens, tagSettings(lens), false, eye);
     Int32 x = 0, y = 0;
     for (auto _ : state) {
         Ray ray;
@@ -73,23 +93,20 @@ void BM_StereoCreateRay(benchmark::State& state) {
     Ovrin360CamVP vp;
     CameraObject camera;
     const Lens lens = static_cast<Lens>(state.range(0));
-    setupLens(vp, camera, lens);
     const auto stereo = static_cast<StereoCase>(state.range(2));
-    BaseContainer tag;
-    tag.SetInt32(OVRINTAG_PROJECTION,
-                 lens == Dome ? OVRINTAG_PROJECTION_DOME : OVRINTAG_PROJECTION_PANORAMA);
+    BaseContainer tag = tagSettings(lens);
     tag.SetInt32(OVRINTAG_DOME_AXIS, lens == Dome ? OVRINTAG_DOME_AXIS_UP : 0);
-    tag.SetFloat(OVRINTAG_DOME_FOV, PI);
+    tag.SetInt32(OVRINTAG_STEREO_AXIS, static_cast<Int32>(state.range(1)));
+    tag.SetFloat(OVRINTAG_STEREO_EYE_SEPARATION, 6.5);
+    tag.SetInt32(OVRINTAG_STEREO_CONVERGENCE_MODE, stereo == Parallel ? 0 : 1);
+    tag.SetFloat(OVRINTAG_STEREO_CONVERGENCE, 1000);
     tag.SetBool(OVRINTAG_SEPARATION_MAP, stereo == ToeInBitmapMap);
-    vp.tagData = &tag;
-    vp.stereoActive = true;
-    vp.domeAxisUp = lens == Dome;
-    vp.stereoAxis = static_cast<Int32>(state.range(1));
-    vp.eyeSeparation = 6.5;
-    vp.convergenceDistance = stereo == Parallel ? 0 : 1000;
-    vp.currentEye.channel = 1;
-    vp.currentEye.info.m = camera.GetMg() * MatrixMove(Vector64(3.25, 0, 0));
-    vp.currentEye.info.strName = String("1");
+    ViewCell eye;
+    eye.channel = 1;
+    eye.info.m =
+        Matrix64({1, 2, 3}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}) * MatrixMove(Vector64(3.25, 0, 0));
+    eye.info.strName = String("1");
+    prepareLens(vp, camera, lens, tag, true, eye);
 
     BaseShader* map = nullptr;
     std::string mapPath;
@@ -102,7 +119,7 @@ void BM_StereoCreateRay(benchmark::State& state) {
             BaseShader::Free(map);
             return;
         }
-        vp.separationShader = map;
+        vp.lens.separationShader = map;
     }
 
     Int32 x = 0, y = 0;

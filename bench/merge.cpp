@@ -29,26 +29,27 @@ struct MergeSetup {
         layout.eyeCount = 2;
         layout.sideBySide = output == OVRINVP_STEREO_OUTPUT_SIDE_BY_SIDE;
         layout.splitWidth = layout.sideBySide;
-        vp.eyeCount = 2;
-        vp.faceCount = cubemap ? 6 : 1;
-        vp.passCount = vp.eyeCount * vp.faceCount;
-        vp.stereoActive = true;
-        vp.stereoAnaglyph = output == OVRINVP_STEREO_OUTPUT_ANAGLYPH;
-        vp.stereoSideBySide = layout.sideBySide;
-        vp.stereoInterlaced = output == OVRINVP_STEREO_OUTPUT_INTERLACED;
-        vp.splitWidth = layout.splitWidth;
-        vp.anaglyphMethod = OVRINVP_ANAGLYPH_METHOD_OPTIMIZED;
-        vp.anaglyphGamma = 1.0;
-        vp.interlacePattern = OVRINVP_INTERLACE_CHECKERBOARD;
-        vp.renderArea = whole;
-        DeriveEyeViews(vp.eyes, whole, layout);
+        vp.plan.eyeCount = 2;
+        vp.plan.faceCount = cubemap ? 6 : 1;
+        vp.plan.passCount = vp.plan.eyeCount * vp.plan.faceCount;
+        vp.lens.stereoActive = true;
+        vp.merge.stereoAnaglyph = output == OVRINVP_STEREO_OUTPUT_ANAGLYPH;
+        vp.merge.stereoSideBySide = layout.sideBySide;
+        vp.merge.stereoInterlaced = output == OVRINVP_STEREO_OUTPUT_INTERLACED;
+        vp.merge.splitWidth = layout.splitWidth;
+        vp.merge.anaglyphMethod = OVRINVP_ANAGLYPH_METHOD_OPTIMIZED;
+        vp.merge.anaglyphGamma = 1.0;
+        vp.merge.interlacePattern = OVRINVP_INTERLACE_CHECKERBOARD;
+        vp.lens.renderArea = whole;
+        DeriveEyeViews(vp.plan.eyes, whole, layout);
         if (cubemap) {
             BaseContainer settings;
             settings.SetInt32(OVRINVP_CUBEMAP_LAYOUT, OVRIN_CUBEMAP_CROSS_HORIZONTAL);
             BuildCubemapGrid(vp.gridCells, vp.gridColumns, vp.gridRows, settings, nullptr, false);
         }
-        DeriveFaceViews(vp.faces, vp.eyes[0], cubemap, vp.gridCells, vp.gridColumns, vp.gridRows);
-        for (Int32 p = 0; p < vp.passCount; ++p) {
+        DeriveFaceViews(vp.plan.faces, vp.plan.eyes[0], cubemap, vp.gridCells, vp.gridColumns,
+                        vp.gridRows);
+        for (Int32 p = 0; p < vp.plan.passCount; ++p) {
             auto bmp = std::make_unique<BaseBitmap>();
             bmp->Init(width, height, 32);
             bmp->Clear(40 + 10 * p, 200 - 10 * p, 90);
@@ -59,7 +60,7 @@ struct MergeSetup {
     }
     ~MergeSetup() { MultipassBitmap::Free(dest); }
     std::size_t SourceBytes() const {
-        return std::size_t(vp.passCount) * width * height * 4 * sizeof(float);
+        return std::size_t(vp.plan.passCount) * width * height * 4 * sizeof(float);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "c4d_videopostdata.h"
 #include "image_areas.h"
 #include "pixel_blanking.h"
+#include "render_effect_state.h"
 
 #include <mutex>
 
@@ -87,97 +88,27 @@ public:
     // Leaves the oriented and remapped coordinates in position.
     Vector64 CreateRay(Vector64& position) const;
 
-    // Sets the pass's pixel rectangle and the pixel size derived from it, and clears
-    // plainDomeRays. False when the area is under 2 × 2 pixels: the lens then casts no rays, and
-    // the pipeline reports it.
-    Bool SetRenderArea(const Area& area);
-    // Longitude range centred on the view direction for a horizontal coverage of fov, and the
-    // latitude range of a partial panorama (radians, −π/2 at the bottom).
-    void SetPanoramaRanges(Float fov, Float latitudeMin, Float latitudeMax);
-    static Bool IsLensAreaUsable(const Area& area) { return area.width >= 2 && area.height >= 2; }
+    // ---- State, each group filled in one place (render_effect_state.h) ------------------------
+    LensState lens;          // what CreateRay reads
+    PassPlan plan;           // eyes, faces and passes
+    MergeSettings merge;     // how the eyes are combined
+    OverlaySettings overlay; // dome overlays
+    PublishSettings publish; // the frame publisher
+    KeptPixels keptPixels;   // the pass's pixel blanking, row by row
 
-    // ---- Lens state: written by the pipeline before each pass, read-only during it ---------
-    Int32 isFulldome = 0;
-    Int32 isPanorama = 0;
-    Int32 isCylindrical = 0;
-    Int32 isCubemap = 0;
-    Float fieldOfView = 0;    // dome: full aperture; panorama, cylinder: horizontal coverage
-    Float longitudeStart = 0; // horizontal range, longitude fractions
-    Float longitudeEnd = 1;
-    Float latitudeStart = 0; // vertical range, latitude fractions from the bottom
-    Float latitudeEnd = 1;
-    Bool partialPanorama = false;
-    Bool cylinderVertical = false; // image v sweeps the angle, image u the height
-    Float cylinderHeight = 0;
-    Int32 domeMaskMode = 0; // 2: rays outside the dome circle too
-    Area renderArea;
-    Vector64 pixelSize;        // (1/width, 1/height, 0) of renderArea, single-precision quotients
-    Int32 overscanPixels = 10; // rays up to this far outside the image still get a direction
-    Int32 lensActive = 0;
+    // ---- Found by the camera search; borrowed for one render --------------------------------
     BaseObject* camera = nullptr;
+    BaseTag* tag = nullptr;
     BaseContainer* tagData = nullptr;
-    ViewCell currentFace;
-    ViewCell currentEye;
-    Bool stereoActive = false;
-    Bool domeAxisUp = false;
-    Int32 eyeShiftPixels = 0;
-    Float eyeSeparation = 0;
-    Int32 stereoAxis = 0;
-    Float convergenceDistance = 0;
-    BaseShader* separationShader = nullptr;
-    // Set by the pipeline, after the pass's SetRenderArea, when the pass is a mono dome with its
-    // views unturned and unflipped: CreateRay then skips the steps that leave such rays unchanged
-    // (same rays either way).
-    Bool plainDomeRays = false;
 
-    // ---- Pipeline state: written by AllocateBuffers and Execute on the render control thread -
+    // ---- Owned for the effect's life, and flags of the host's protocol -----------------------
     std::mutex syphonLock;    // one line at a time to the frame publisher
     Int32 viewportRender = 0; // the render goes to the editor view
-    Int32 overlayEnabled = 0;
-    Int32 showFrameNumber = 0;
-    Int32 showTimecode = 0;
-    Int32 showInfo = 0;
-    Int32 showText = 0;
-    Int32 logoMode = 0; // 0 built-in, 1 custom image, 2 none
-    BaseTime timecodeOffset{0, 1};
-    String overlayText;
-    Float textSize = 0;
-    Int32 syphonEnabled = 0;
-    Int32 syphonMode = 0; // 0: every finished line too; otherwise whole frames only
-    Filename documentName;
-    Float frameRate = 0;
-    BaseTime documentMinTime{0, 1};
-    BaseTime documentMaxTime{0, 1};
-    BaseTime overlayTime{0, 1};
     Bool linkSceneCamera = false;
-    Vector renderSize;
-    Area frameArea;
-    Float domeDiameter = 0;
-    Float cornerSize = 0;
-    Area logoCorner;
-    // The pass's pixel blanking, row by row (derived when the pass opens).
-    KeptPixels keptPixels;
-    BaseTag* tag = nullptr;
-    ViewCell faces[6];
-    ViewCell eyes[2];
-    Int32 faceCount = 1;
-    Int32 eyeCount = 1;
-    Int32 passCount = 0;
-    Int32 passIndex = -1;
-    Bool stereoAnaglyph = false;
-    Bool stereoSideBySide = false;
-    Bool stereoInterlaced = false;
-    Bool splitWidth = false;
-    Bool splitHeight = false;
-    Bool swapEyes = false;
-    Int32 anaglyphColors = 0;
-    Int32 anaglyphMethod = 0;
-    Float anaglyphGamma = 0;
-    Int32 interlacePattern = 0;
     BaseBitmap* logoBitmap = nullptr;
     BaseBitmap* maskBitmap = nullptr;
     BaseBitmap* faceLabelBitmaps[7] = {};
-    ViewCell gridCells[6][6];
+    ViewCell gridCells[6][6]; // the cubemap layout, [column][row]
     Float gridColumns = 0;
     Float gridRows = 0;
 
@@ -190,9 +121,6 @@ private:
     // end.
     void PrepareSeparationShader(const BaseContainer& vpData, BaseDocument* doc);
     void ReleaseSeparationShader();
-
-    // World frame of one ray: the camera's global matrix in mono, the ray's own eye in stereo.
-    Matrix64 RayFrame(const Vector64& dir) const;
 
     // ---- Settings -----------------------------------------------------------------------------
     void LoadFaceLabels();

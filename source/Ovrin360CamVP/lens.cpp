@@ -1,9 +1,9 @@
 // The lens: image position → camera-space direction → world ray, for every projection.
 #include "Ovrin360CamVP.h"
 
+#include "OvrinTag/separation_map.h"
 #include "ovrin/ovrin_geometry.h"
 #include "ovrin/ovrin_stereo.h"
-#include "ovrin/ovrin_stereo_map.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ Vector64 cubeFacePoint(Int32 f, Float u, Float v) {
 }
 
 // Whether the normalised position lies beyond the overscan margin around the image (no ray).
-inline bool beyondOverscan(const Ovrin360CamVP& lens, const Vector64& position) {
+inline bool beyondOverscan(const LensState& lens, const Vector64& position) {
     const Float marginU = lens.pixelSize.x * lens.overscanPixels;
     const Float marginV = lens.pixelSize.y * lens.overscanPixels;
     return position.x < -marginU || position.x > 1.0 + marginU || position.y < -marginV ||
@@ -57,7 +57,7 @@ inline bool beyondOverscan(const Ovrin360CamVP& lens, const Vector64& position) 
 }
 
 // The pass's normalised image position of pixel coordinates (x, y).
-inline Vector64 passPosition(const Ovrin360CamVP& lens, Float x, Float y) {
+inline Vector64 passPosition(const LensState& lens, Float x, Float y) {
     const Area& area = lens.renderArea;
     Vector64 position(0, 0, 0);
     divideBoth(x - area.start.x, y - area.start.y, area.width - 1, area.height - 1, position.x,
@@ -69,8 +69,7 @@ inline Vector64 passPosition(const Ovrin360CamVP& lens, Float x, Float y) {
 // dir in camera space, taken to world space by the camera's global matrix. The matrix is read in
 // place, not copied (the host keeps it cached and unchanged while rays are cast). Both results
 // are formed before either is stored.
-inline void storeMonoRay(const Ovrin360CamVP& lens, Ray* ray, const Vector64* o,
-                         const Vector64& dir) {
+inline void storeMonoRay(const LensState& lens, Ray* ray, const Vector64* o, const Vector64& dir) {
     static constexpr Matrix64 identity;
     const Matrix64& frame = lens.camera ? lens.camera->GetMg() : identity;
     Vector64 origin = o ? frame * *o : frame.offset; // offset + 0·axes is the offset
@@ -85,8 +84,7 @@ inline void storeNoRay(Ray* ray) {
 
 // The lens proper, shared by both CreateRay overloads. Forced inline: with two callers the
 // compiler keeps it out of line, and the per-ray overload then passes position through memory.
-[[gnu::always_inline]] inline Vector64 lensDirection(const Ovrin360CamVP& lens,
-                                                     Vector64& position) {
+[[gnu::always_inline]] inline Vector64 lensDirection(const LensState& lens, Vector64& position) {
     if (beyondOverscan(lens, position))
         return {0, 0, 0};
 
@@ -147,47 +145,32 @@ inline void storeNoRay(Ray* ray) {
 
 } // namespace
 
-Bool Ovrin360CamVP::SetRenderArea(const Area& area) {
-    renderArea = area;
-    plainDomeRays = false; // a new area takes the full way until the pipeline says otherwise
-    pixelSize = Vector64(Float(1.0f / Float32(area.width)), Float(1.0f / Float32(area.height)), 0);
-    return IsLensAreaUsable(area);
-}
-
-void Ovrin360CamVP::SetPanoramaRanges(Float fov, Float latitudeMin, Float latitudeMax) {
-    const Float t = ofMap(fov, 0, PI2, 0, 1, false);
-    longitudeStart = (1.0 - t) / 2.0;
-    longitudeEnd = longitudeStart + t;
-    latitudeStart = ofMap(latitudeMin, -PI05, PI05, 0, 1, false);
-    latitudeEnd = ofMap(latitudeMax, -PI05, PI05, 0, 1, false);
-}
-
 Vector64 Ovrin360CamVP::CreateRay(Vector64& position) const {
-    return lensDirection(*this, position);
+    return lensDirection(lens, position);
 }
 
 void Ovrin360CamVP::CreateRay(Ray* ray, Float x, Float y) {
-    if (!lensActive)
+    if (!lens.lensActive)
         return;
-    if (plainDomeRays) {
+    if (lens.plainDomeRays) {
         // A plain dome pass: the general steps below, less those that leave its rays unchanged.
-        Vector64 position = passPosition(*this, x, y);
+        Vector64 position = passPosition(lens, x, y);
         Vector64 dir(0, 0, 0);
-        if (!beyondOverscan(*this, position))
-            dir = texelToDome(position, fieldOfView, domeMaskMode != 2);
+        if (!beyondOverscan(lens, position))
+            dir = texelToDome(position, lens.fieldOfView, lens.domeMaskMode != 2);
         if (dir.IsZero())
             storeNoRay(ray);
         else
-            storeMonoRay(*this, ray, nullptr, dir);
+            storeMonoRay(lens, ray, nullptr, dir);
         return;
     }
     // Under 2 × 2 pixels the position below would divide by zero: such an area has no rays.
-    if (renderArea.width < 2 || renderArea.height < 2) {
+    if (lens.renderArea.width < 2 || lens.renderArea.height < 2) {
         storeNoRay(ray);
         return;
     }
-    Vector64 position = passPosition(*this, x, y);
-    Vector64 dir = lensDirection(*this, position);
+    Vector64 position = passPosition(lens, x, y);
+    Vector64 dir = lensDirection(lens, position);
     if (dir.IsZero()) {
         storeNoRay(ray);
         return;
@@ -196,29 +179,24 @@ void Ovrin360CamVP::CreateRay(Ray* ray, Float x, Float y) {
     // The cylinder's band of origins, from the coordinates the lens left behind (so it follows
     // the flips and rotations).
     Vector64 o(0, 0, 0);
-    if (isCylindrical) {
-        const Float half = cylinderHeight / 2;
-        if (cylinderVertical)
+    if (lens.isCylindrical) {
+        const Float half = lens.cylinderHeight / 2;
+        if (lens.cylinderVertical)
             o.x = ofMap(position.x, 0, 1, -half, half, false);
         else
             o.y = ofMap(position.y, 0, 1, half, -half, false);
     }
 
-    if (stereoActive) {
-        const Matrix64 frame = RayFrame(dir);
+    if (lens.stereoActive) {
+        // The ray's own eye: turned by the tag's stereo axis, scaled by the separation map.
+        const Float separation =
+            SampleSeparationMap(lens.separationMap, dir, lens.separationShader);
+        Vector64 convergencePoint, toeInAxis; // only the viewport's guide uses them
+        const Matrix64 frame =
+            StereoEyeMatrix(lens.eye, dir, separation, convergencePoint, toeInAxis);
         ray->p = frame * o;
         ray->v = frame.TransformVector(dir);
         return;
     }
-    storeMonoRay(*this, ray, isCylindrical ? &o : nullptr, dir);
-}
-
-Matrix64 Ovrin360CamVP::RayFrame(const Vector64& dir) const {
-    if (!stereoActive)
-        return camera ? camera->GetMg() : Matrix64();
-    const Float separation = SampleSeparationMap(tagData, dir, separationShader);
-    Vector64 convergencePoint, toeInAxis; // only the viewport's guide uses them
-    return GetStereoCamMatrix(camera, currentEye.info, dir, stereoAxis, domeAxisUp,
-                              convergenceDistance, eyeSeparation, separation, convergencePoint,
-                              toeInAxis);
+    storeMonoRay(lens, ray, lens.isCylindrical ? &o : nullptr, dir);
 }

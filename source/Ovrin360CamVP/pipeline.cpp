@@ -17,21 +17,8 @@ namespace {
 constexpr const char* syphonServerName = "Ovrin 360 Cam";
 
 // Whether the pass blanks what lies outside the dome circle.
-bool MasksDome(const Ovrin360CamVP& vp) {
-    return vp.isFulldome && vp.domeMaskMode == OVRINVP_DOME_MASK_CIRCLE;
-}
-
-// A view that leaves image positions as they are: no mirror, no quarter turn.
-bool Unturned(const ViewCell& view) {
-    return !view.flipX && !view.flipY && view.rotation != 90 && view.rotation != 180 &&
-           view.rotation != 270;
-}
-
-// Whether the pass's rays are those of a plain dome: mono, no cylinder band, views unturned.
-bool PlainDome(const Ovrin360CamVP& vp) {
-    return vp.isFulldome && !vp.stereoActive && !vp.isCylindrical &&
-           Ovrin360CamVP::IsLensAreaUsable(vp.renderArea) && Unturned(vp.currentFace) &&
-           Unturned(vp.currentEye);
+bool MasksDome(const LensState& lens) {
+    return lens.isFulldome && lens.domeMaskMode == OVRINVP_DOME_MASK_CIRCLE;
 }
 
 // a + b as fractions, without reducing.
@@ -64,7 +51,7 @@ Ovrin360CamVP::~Ovrin360CamVP() {
 }
 
 Int32 Ovrin360CamVP::GetRenderInfo(BaseVideoPost*) {
-    return lensActive
+    return lens.lensActive
                ? VIDEOPOSTINFO_CUSTOMLENS | VIDEOPOSTINFO_EXECUTEPIXEL | VIDEOPOSTINFO_EXECUTELINE
                : 0;
 }
@@ -101,19 +88,19 @@ void Ovrin360CamVP::AllocateBuffers(BaseVideoPost* node, Render* render, BaseDoc
     }
     if (!camera) {
         OvrinPrintf("No Ovrin camera found! Create a camera on the Plugins Menu.");
-        lensActive = 0;
+        lens.lensActive = 0;
         return;
     }
     if (!tag || !tagData) {
         OvrinPrintf("No Ovrin tag found! Add a Ovrin tag to the active camera.");
-        lensActive = 0;
+        lens.lensActive = 0;
         return;
     }
     if (!tagData->GetBool(OVRINTAG_ENABLED)) {
-        lensActive = 0;
+        lens.lensActive = 0;
         return;
     }
-    lensActive = active ? 1 : 0;
+    lens.lensActive = active ? 1 : 0;
     if (!active)
         return;
 
@@ -121,27 +108,23 @@ void Ovrin360CamVP::AllocateBuffers(BaseVideoPost* node, Render* render, BaseDoc
     BaseContainer rdc = render->GetRenderData();
     Bool changed = false;
 
-    const Int32 p = tagData->GetInt32(OVRINTAG_PROJECTION);
-    isFulldome = p == OVRINTAG_PROJECTION_DOME;
-    isPanorama = p == OVRINTAG_PROJECTION_PANORAMA;
-    isCylindrical = p == OVRINTAG_PROJECTION_CYLINDRICAL;
-    isCubemap = p == OVRINTAG_PROJECTION_CUBEMAP;
+    SetProjection(lens, tagData->GetInt32(OVRINTAG_PROJECTION));
+    plan.passCount = StereoGetCameraCountRenderer(node, doc, rd);
 
-    passCount = StereoGetCameraCountRenderer(node, doc, rd);
-
-    stereoActive = rdc.GetBool(RENDERDATA_STEREO);
-    if (stereoActive) {
+    // Read before a cubemap switches the host's multi-camera render on for its faces.
+    lens.stereoActive = rdc.GetBool(RENDERDATA_STEREO);
+    if (lens.stereoActive) {
         rdc.SetBool(RENDERDATA_ALPHACHANNEL, false);
         OvrinPrintf("Alpha channel disabled for Stereoscopic render");
         changed = true;
     }
-    if (passCount == 0) {
-        lensActive = 0;
+    if (plan.passCount == 0) {
+        lens.lensActive = 0;
         if (changed)
             render->SetRenderData(rdc);
         return;
     }
-    if (isCubemap && vpData->GetInt32(OVRINVP_CUBEMAP_LAYOUT) != OVRIN_CUBEMAP_SINGLE_FACE) {
+    if (lens.isCubemap && vpData->GetInt32(OVRINVP_CUBEMAP_LAYOUT) != OVRIN_CUBEMAP_SINGLE_FACE) {
         // The faces render as the host's multi-camera passes.
         rdc.SetBool(RENDERDATA_STEREO, true);
         rdc.SetBool(RENDERDATA_ALPHACHANNEL, false);
@@ -152,7 +135,7 @@ void Ovrin360CamVP::AllocateBuffers(BaseVideoPost* node, Render* render, BaseDoc
 }
 
 RENDERRESULT Ovrin360CamVP::Execute(BaseVideoPost* node, VideoPostStruct* vps) {
-    if (!lensActive)
+    if (!lens.lensActive)
         return RENDERRESULT_OK;
     BaseDocument* doc = vps->doc;
     BaseDraw* bd = doc ? doc->GetRenderBaseDraw() : nullptr;
@@ -172,7 +155,7 @@ RENDERRESULT Ovrin360CamVP::Execute(BaseVideoPost* node, VideoPostStruct* vps) {
             OpenPass(vps);
         break;
     case VIDEOPOSTCALL_FRAME:
-        if (!vps->open && syphonEnabled && vps->render)
+        if (!vps->open && publish.syphonEnabled && vps->render)
             C4DSyphonServer::Instance()->publishBuffer(vps->render->GetBuffer(VPBUFFER_RGBA, 0));
         break;
     default:
@@ -188,107 +171,49 @@ void Ovrin360CamVP::OpenSequence(BaseVideoPost* node, VideoPostStruct* vps, Base
     if (linkSceneCamera && bd)
         bd->SetSceneCamera(camera, false);
 
-    // Lens state from the tag.
-    partialPanorama = tagData->GetBool(OVRINTAG_PANORAMA_PARTIAL);
-    cylinderVertical =
-        tagData->GetInt32(OVRINTAG_CYLINDER_ORIENTATION) == OVRINTAG_CYLINDER_VERTICAL;
-    cylinderHeight = tagData->GetFloat(OVRINTAG_CYLINDER_HEIGHT);
-    if (isFulldome)
-        fieldOfView = tagData->GetFloat(OVRINTAG_DOME_FOV);
-    else if (isPanorama)
-        fieldOfView = tagData->GetFloat(OVRINTAG_PANORAMA_HFOV);
-    else if (isCylindrical)
-        fieldOfView = tagData->GetFloat(OVRINTAG_CYLINDER_FOV);
-    SetPanoramaRanges(fieldOfView, tagData->GetFloat(OVRINTAG_PANORAMA_LAT_MIN),
-                      tagData->GetFloat(OVRINTAG_PANORAMA_LAT_MAX));
-
-    // The render effect's own settings.
-    domeMaskMode = vpData.GetInt32(OVRINVP_DOME_MASK);
-    overlayEnabled = vpData.GetBool(OVRINVP_DOME_OVERLAYS) && isFulldome;
-    if (overlayEnabled) {
-        showInfo = vpData.GetBool(OVRINVP_OVERLAY_INFO);
-        showFrameNumber = vpData.GetBool(OVRINVP_OVERLAY_FRAME);
-        showTimecode = vpData.GetBool(OVRINVP_OVERLAY_TIMECODE);
-        showText = vpData.GetBool(OVRINVP_OVERLAY_TEXT);
-        logoMode = vpData.GetInt32(OVRINVP_LOGO);
-    } else {
-        showInfo = showFrameNumber = showTimecode = showText = 0;
-        logoMode = OVRINVP_LOGO_NONE;
-    }
-    timecodeOffset = vpData.GetTime(OVRINVP_TIMECODE_OFFSET);
-    overlayText = vpData.GetString(OVRINVP_TEXT);
-    textSize = vpData.GetFloat(OVRINVP_TEXT_SIZE);
-    syphonEnabled = vpData.GetBool(OVRINVP_SYPHON) && interactiveHost();
-    syphonMode = vpData.GetInt32(OVRINVP_SYPHON_MODE);
-
-    documentName = doc ? doc->GetDocumentName() : Filename();
-    frameRate = rdc.GetFloat(RENDERDATA_FRAMERATE);
-    documentMinTime = doc ? doc->GetMinTime() : BaseTime();
-    documentMaxTime = doc ? doc->GetMaxTime() : BaseTime();
-
-    // Stereo: editor-view renders are always mono.
-    if (viewportRender) {
-        stereoActive = false;
-    } else if (stereoActive) {
-        const Int32 output = vpData.GetInt32(OVRINVP_STEREO_OUTPUT);
-        stereoAnaglyph = output == OVRINVP_STEREO_OUTPUT_ANAGLYPH;
-        stereoSideBySide = output == OVRINVP_STEREO_OUTPUT_SIDE_BY_SIDE;
-        stereoInterlaced = output == OVRINVP_STEREO_OUTPUT_INTERLACED;
-        const Int32 arrangement = vpData.GetInt32(OVRINVP_STEREO_ARRANGEMENT);
-        splitWidth = stereoSideBySide && arrangement == OVRINVP_STEREO_ARRANGEMENT_WIDTH;
-        splitHeight = stereoSideBySide && arrangement == OVRINVP_STEREO_ARRANGEMENT_HEIGHT;
-        swapEyes = vpData.GetBool(OVRINVP_STEREO_SWAP);
-        eyeShiftPixels = vpData.GetInt32(OVRINVP_STEREO_SHIFT);
-        anaglyphColors = vpData.GetInt32(OVRINVP_ANAGLYPH_COLORS);
-        anaglyphMethod = vpData.GetInt32(OVRINVP_ANAGLYPH_METHOD);
-        anaglyphGamma = vpData.GetFloat(OVRINVP_ANAGLYPH_GAMMA);
-        interlacePattern = vpData.GetInt32(OVRINVP_INTERLACE_PATTERN);
-        eyeSeparation = tagData->GetFloat(OVRINTAG_STEREO_EYE_SEPARATION);
-        convergenceDistance = tagData->GetInt32(OVRINTAG_STEREO_CONVERGENCE_MODE) != 0
-                                  ? tagData->GetFloat(OVRINTAG_STEREO_CONVERGENCE)
-                                  : 0.0;
+    // Editor-view renders are always mono.
+    const Bool stereo = lens.stereoActive && !viewportRender;
+    PrepareLens(lens, *tagData, vpData, stereo);
+    lens.camera = camera;
+    merge = PrepareMerge(vpData, stereo);
+    overlay = PrepareOverlays(vpData, lens.isFulldome != 0);
+    overlay.documentName = doc ? doc->GetDocumentName() : Filename();
+    overlay.frameRate = rdc.GetFloat(RENDERDATA_FRAMERATE);
+    overlay.documentMinTime = doc ? doc->GetMinTime() : BaseTime();
+    overlay.documentMaxTime = doc ? doc->GetMaxTime() : BaseTime();
+    publish = PreparePublishing(vpData, interactiveHost());
+    if (stereo)
         PrepareSeparationShader(vpData, doc);
-    }
 
     // Overlay images start empty for every sequence.
     logoBitmap->FlushAll();
     maskBitmap->FlushAll();
 
     // Areas of the image, the eyes and the faces.
-    renderSize = Vector(rdc.GetFloat(RENDERDATA_WIDTH), rdc.GetFloat(RENDERDATA_HEIGHT), 0);
-    renderArea = WholeImageArea(renderSize.x, renderSize.y);
+    plan.renderSize = Vector(rdc.GetFloat(RENDERDATA_WIDTH), rdc.GetFloat(RENDERDATA_HEIGHT), 0);
+    plan.frameArea = WholeImageArea(plan.renderSize.x, plan.renderSize.y);
     if (viewportRender)
-        FitEditorView(renderArea, tagData->GetFloat(OVRINTAG_ASPECT), isCubemap != 0);
-    frameArea = renderArea;
-    passIndex = -1;
+        FitEditorView(plan.frameArea, tagData->GetFloat(OVRINTAG_ASPECT), lens.isCubemap != 0);
+    lens.renderArea = plan.frameArea;
+    plan.passIndex = -1;
 
-    EyeLayout layout;
-    layout.stereo = stereoActive;
-    layout.eyeCount = eyeCount;
-    layout.swapEyes = swapEyes;
-    layout.singleChannel = vpData.GetInt32(OVRINVP_STEREO_CHANNEL);
-    layout.splitWidth = splitWidth;
-    layout.splitHeight = splitHeight;
-    layout.sideBySide = stereoSideBySide;
-    layout.leftFlipX = vpData.GetBool(OVRINVP_LEFT_FLIP_X);
-    layout.leftFlipY = vpData.GetBool(OVRINVP_LEFT_FLIP_Y);
-    layout.rightFlipX = vpData.GetBool(OVRINVP_RIGHT_FLIP_X);
-    layout.rightFlipY = vpData.GetBool(OVRINVP_RIGHT_FLIP_Y);
-    DeriveEyeViews(eyes, renderArea, layout);
-    if (stereoActive) {
-        for (Int32 i = 0; i < eyeCount && i < 2; ++i)
-            StereoGetCameraInfo(node, doc, bd, rd, eyes[i].channel, eyes[i].info);
+    DeriveEyeViews(plan.eyes, plan.frameArea,
+                   PrepareEyeLayout(vpData, merge, stereo, plan.eyeCount));
+    if (stereo) {
+        for (Int32 i = 0; i < plan.eyeCount && i < 2; ++i)
+            StereoGetCameraInfo(node, doc, bd, rd, plan.eyes[i].channel, plan.eyes[i].info);
     }
 
-    if (isCubemap)
+    if (lens.isCubemap)
         MakeCubemapGrid(viewportRender != 0);
-    DeriveFaceViews(faces, eyes[0], isCubemap != 0, gridCells, gridColumns, gridRows);
+    DeriveFaceViews(plan.faces, plan.eyes[0], lens.isCubemap != 0, gridCells, gridColumns,
+                    gridRows);
 
     C4DSyphonServer* syphon = C4DSyphonServer::Instance();
-    if (syphonEnabled) {
+    if (publish.syphonEnabled) {
         syphon->start(syphonServerName, false);
-        syphon->setSize(renderSize, false);
-        const Area& announced = viewportRender ? frameArea : renderArea;
+        syphon->setSize(plan.renderSize, false);
+        const Area& announced = viewportRender ? plan.frameArea : lens.renderArea;
         syphon->setArea(announced.start, announced.size);
     } else {
         syphon->shutdown();
@@ -296,21 +221,22 @@ void Ovrin360CamVP::OpenSequence(BaseVideoPost* node, VideoPostStruct* vps, Base
 }
 
 void Ovrin360CamVP::OpenPass(VideoPostStruct* vps) {
-    overlayTime = addTimes(vps->time, timecodeOffset);
-    passIndex = passCount > 0 ? (passIndex + 1) % passCount : 0;
-    const Int32 face = faceCount > 0 ? passIndex % faceCount : 0;
-    const Int32 eye = faceCount > 0 ? passIndex / faceCount : 0;
-    currentFace = faces[face];
-    currentEye = eyes[eye < 2 ? eye : 1];
-    SetRenderArea(PassArea(currentFace, currentEye, frameArea, viewportRender != 0));
-    overscanPixels = 10;
-    plainDomeRays = PlainDome(*this);
-    DeriveKeptPixels(currentEye.area, viewportRender != 0, MasksDome(*this), keptPixels);
-    if (isFulldome) {
-        const DomeCorner corner = DeriveDomeCorner(renderArea);
-        domeDiameter = corner.domeDiameter;
-        cornerSize = corner.cornerSize;
-        logoCorner = corner.logoCorner;
+    overlay.overlayTime = addTimes(vps->time, overlay.timecodeOffset);
+    const Int32 passCount = plan.passCount, faceCount = plan.faceCount;
+    plan.passIndex = passCount > 0 ? (plan.passIndex + 1) % passCount : 0;
+    const Int32 face = faceCount > 0 ? plan.passIndex % faceCount : 0;
+    const Int32 eye = faceCount > 0 ? plan.passIndex / faceCount : 0;
+    const ViewCell& faceView = plan.faces[face];
+    const ViewCell& eyeView = plan.eyes[eye < 2 ? eye : 1];
+    PrepareLensPass(lens, faceView, eyeView,
+                    PassArea(faceView, eyeView, plan.frameArea, viewportRender != 0),
+                    camera ? camera->GetMg() : Matrix64());
+    DeriveKeptPixels(eyeView.area, viewportRender != 0, MasksDome(lens), keptPixels);
+    if (lens.isFulldome) {
+        const DomeCorner corner = DeriveDomeCorner(lens.renderArea);
+        overlay.domeDiameter = corner.domeDiameter;
+        overlay.cornerSize = corner.cornerSize;
+        overlay.logoCorner = corner.logoCorner;
     }
 }
 
@@ -318,14 +244,14 @@ void Ovrin360CamVP::CloseSequence(BaseDraw* bd) {
     if (bd && linkSceneCamera)
         bd->SetSceneCamera(nullptr, false);
     ReleaseSeparationShader();
-    if (isCubemap && viewportRender)
+    if (lens.isCubemap && viewportRender)
         MakeCubemapGrid(false);
 }
 
 void Ovrin360CamVP::ExecutePixel(BaseVideoPost*, PixelPost* pp, Int32 x, Int32, Int32) {
-    if (!lensActive || !pp || !pp->col || !keptPixels.BlanksAny())
+    if (!lens.lensActive || !pp || !pp->col || !keptPixels.BlanksAny())
         return;
-    if (!keptPixels.Blanked(currentEye.area, x, pp->line))
+    if (!keptPixels.Blanked(lens.currentEye.area, x, pp->line))
         return;
     Float32* c = pp->col + static_cast<std::ptrdiff_t>(x - pp->xmin) * pp->comp;
     c[0] = c[1] = c[2] = 0.0f;
@@ -334,7 +260,8 @@ void Ovrin360CamVP::ExecutePixel(BaseVideoPost*, PixelPost* pp, Int32 x, Int32, 
 }
 
 void Ovrin360CamVP::ExecuteLine(BaseVideoPost*, PixelPost* pp) {
-    if (!syphonEnabled || syphonMode != OVRINVP_SYPHON_MODE_LINES || !pp || !pp->validLine)
+    if (!publish.syphonEnabled || publish.syphonMode != OVRINVP_SYPHON_MODE_LINES || !pp ||
+        !pp->validLine)
         return;
     std::lock_guard<std::mutex> hold(syphonLock);
     C4DSyphonServer::Instance()->publishLine(pp);

@@ -4,9 +4,9 @@
 #include "Ovrin360CamVP.h"
 
 #include "OvrinTag/otag_ids.h"
+#include "OvrinTag/separation_map.h"
 #include "c4d_shader.h"
 #include "ovrin/ovrin_console.h"
-#include "ovrin/ovrin_stereo_map.h"
 
 void Ovrin360CamVP::PrepareSeparationShader(const BaseContainer&, BaseDocument* doc) {
     ReleaseSeparationShader();
@@ -24,13 +24,13 @@ void Ovrin360CamVP::PrepareSeparationShader(const BaseContainer&, BaseDocument* 
         BaseShader::Free(clone);
         return;
     }
-    separationShader = clone;
+    lens.separationShader = clone;
 }
 
 void Ovrin360CamVP::ReleaseSeparationShader() {
-    if (!separationShader)
+    if (!lens.separationShader)
         return;
-    separationShader->FreeRender();
-    BaseShader::Free(separationShader);
-    separationShader = nullptr;
+    lens.separationShader->FreeRender();
+    BaseShader::Free(lens.separationShader);
+    lens.separationShader = nullptr;
 }

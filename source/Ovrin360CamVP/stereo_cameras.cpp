@@ -13,8 +13,8 @@ Int32 Ovrin360CamVP::StereoGetCameraCountEditor(BaseVideoPost*, BaseDocument*, B
 
 Int32 Ovrin360CamVP::StereoGetCameraCountRenderer(BaseVideoPost* node, BaseDocument* doc,
                                                   RenderData* rd) {
-    faceCount = 1;
-    eyeCount = 0;
+    plan.faceCount = 1;
+    plan.eyeCount = 0;
     FindCamera(doc);
     if (!camera || !tagData)
         return 0;
@@ -23,13 +23,13 @@ Int32 Ovrin360CamVP::StereoGetCameraCountRenderer(BaseVideoPost* node, BaseDocum
     const BaseContainer* vpData = node ? node->GetDataInstance() : Get()->GetDataInstance();
     if (tagData->GetInt32(OVRINTAG_PROJECTION) == OVRINTAG_PROJECTION_CUBEMAP &&
         vpData->GetInt32(OVRINVP_CUBEMAP_LAYOUT) != OVRIN_CUBEMAP_SINGLE_FACE)
-        faceCount = 6;
-    eyeCount = 1;
+        plan.faceCount = 6;
+    plan.eyeCount = 1;
     const BaseContainer renderSettings = rd ? *rd->GetDataInstance() : BaseContainer();
     if (renderSettings.GetBool(RENDERDATA_STEREO) &&
         vpData->GetInt32(OVRINVP_STEREO_OUTPUT) != OVRINVP_STEREO_OUTPUT_SINGLE_CHANNEL)
-        eyeCount = 2;
-    return eyeCount * faceCount;
+        plan.eyeCount = 2;
+    return plan.eyeCount * plan.faceCount;
 }
 
 Bool Ovrin360CamVP::StereoGetCameraInfo(BaseVideoPost*, BaseDocument*, BaseDraw*, RenderData*,

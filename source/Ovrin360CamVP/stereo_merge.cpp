@@ -176,12 +176,12 @@ Bool Ovrin360CamVP::StereoMergeImages(BaseVideoPost*, BaseBitmap* dest,
                                       const BaseBitmap* const* source, Int32 count,
                                       const BaseContainer&, COLORSPACETRANSFORMATION) {
     OvrinPrintfNull("Stereo MERGE!");
-    if (passCount < 2 || viewportRender)
+    if (plan.passCount < 2 || viewportRender)
         return false;
     // A host handing fewer images than passes would have us read past its list.
-    if (!dest || !source || count < passCount ||
-        std::any_of(source, source + passCount, [](const BaseBitmap* b) { return !b; })) {
-        OvrinPrintf("Merge error: [%d] images for [%d] passes", count, passCount);
+    if (!dest || !source || count < plan.passCount ||
+        std::any_of(source, source + plan.passCount, [](const BaseBitmap* b) { return !b; })) {
+        OvrinPrintf("Merge error: [%d] images for [%d] passes", count, plan.passCount);
         return false;
     }
     const Int32 w = source[0]->GetBw(), h = source[0]->GetBh();
@@ -190,7 +190,7 @@ Bool Ovrin360CamVP::StereoMergeImages(BaseVideoPost*, BaseBitmap* dest,
                     dest->GetBh());
         return false;
     }
-    for (Int32 i = 1; i < passCount; ++i) {
+    for (Int32 i = 1; i < plan.passCount; ++i) {
         if (source[i]->GetBw() != w || source[i]->GetBh() != h) {
             OvrinPrintf("Merge error: channel [%d] size differ [%d/%d]", i, source[i]->GetBw(),
                         source[i]->GetBh());
@@ -200,7 +200,7 @@ Bool Ovrin360CamVP::StereoMergeImages(BaseVideoPost*, BaseBitmap* dest,
 
     std::size_t floats = 0;
     std::unique_ptr<Float32[]> buffer;
-    if (MergeRowFloats(passCount, w, floats))
+    if (MergeRowFloats(plan.passCount, w, floats))
         buffer.reset(new (std::nothrow) Float32[floats]);
     if (!buffer) {
 #if OVRIN_EDITION < 20
@@ -212,23 +212,24 @@ Bool Ovrin360CamVP::StereoMergeImages(BaseVideoPost*, BaseBitmap* dest,
     auto row = [&](Int32 pass) { return buffer.get() + std::size_t(pass) * rowFloats; };
     const Int32 rowBytes = Int32(RGB * sizeof(Float32));
 
-    const Int32 eyesUsed = std::clamp(eyeCount, 1, 2);
-    const AnaglyphTable* table = ChooseAnaglyph(anaglyphColors, anaglyphMethod);
+    const Int32 eyesUsed = std::clamp(plan.eyeCount, 1, 2);
+    const AnaglyphTable* table = ChooseAnaglyph(merge.anaglyphColors, merge.anaglyphMethod);
     const AnaglyphRunFn anaglyph = AnaglyphRunFor(table);
-    const Bool gammaRed = table == &AM_RB_Optimized && anaglyphGamma > 1.0;
-    const Float inverseGamma = gammaRed ? 1.0 / anaglyphGamma : 1.0;
+    const Bool gammaRed = table == &AM_RB_Optimized && merge.anaglyphGamma > 1.0;
+    const Float inverseGamma = gammaRed ? 1.0 / merge.anaglyphGamma : 1.0;
     // Outside a dome's circle (the same test as the pixel blanking) an anaglyph keeps the left
     // eye unchanged.
     auto outsideDome = [&](Int32 x, Int32 y) {
-        return isFulldome &&
-               domeMasked(Vector64((x - renderArea.start.x) / (renderArea.width - 1),
-                                   (y - renderArea.start.y) / (renderArea.height - 1), 0));
+        return lens.isFulldome &&
+               domeMasked(Vector64((x - lens.renderArea.start.x) / (lens.renderArea.width - 1),
+                                   (y - lens.renderArea.start.y) / (lens.renderArea.height - 1),
+                                   0));
     };
     Float32* out = row(0);
     auto from = [&](Int32 pass) { return pass < 0 ? Source{black, 0} : Source{row(pass), RGB}; };
 
     for (Int32 y = 0; y < h; ++y) {
-        for (Int32 p = 0; p < passCount; ++p)
+        for (Int32 p = 0; p < plan.passCount; ++p)
             source[p]->GetPixelCnt(0, y, w, reinterpret_cast<UChar*>(row(p)), rowBytes,
                                    COLORMODE_RGBf, PIXELCNT_0);
 
@@ -237,20 +238,20 @@ Bool Ovrin360CamVP::StereoMergeImages(BaseVideoPost*, BaseBitmap* dest,
         Breaks breaks;
         breaks.Add({0, w - 1});
         for (Int32 e = 0; e < eyesUsed; ++e) {
-            const Area& eyeArea = eyes[e].area;
-            for (Int32 f = 0; f < faceCount && f < 6; ++f) {
-                const Int32 pass = e * faceCount + f;
-                const Span s = SpanOnRow(faces[f].area.start, faces[f].area.end, eyeArea.start.x,
-                                         eyeArea.start.y, y, w);
-                if (pass < passCount && s.last >= s.first) {
+            const Area& eyeArea = plan.eyes[e].area;
+            for (Int32 f = 0; f < plan.faceCount && f < 6; ++f) {
+                const Int32 pass = e * plan.faceCount + f;
+                const Span s = SpanOnRow(plan.faces[f].area.start, plan.faces[f].area.end,
+                                         eyeArea.start.x, eyeArea.start.y, y, w);
+                if (pass < plan.passCount && s.last >= s.first) {
                     eyeRows[e].spans[eyeRows[e].count] = s;
                     eyeRows[e].passes[eyeRows[e].count++] = pass;
                     breaks.Add(s);
                 }
             }
         }
-        const Span eye0 = SpanOnRow(eyes[0].area.start, eyes[0].area.end, 0, 0, y, w);
-        const Span eye1 = SpanOnRow(eyes[1].area.start, eyes[1].area.end, 0, 0, y, w);
+        const Span eye0 = SpanOnRow(plan.eyes[0].area.start, plan.eyes[0].area.end, 0, 0, y, w);
+        const Span eye1 = SpanOnRow(plan.eyes[1].area.start, plan.eyes[1].area.end, 0, 0, y, w);
         breaks.Add(eye0);
         breaks.Add(eye1);
         breaks.Finish();
@@ -260,22 +261,23 @@ Bool Ovrin360CamVP::StereoMergeImages(BaseVideoPost*, BaseBitmap* dest,
             const Int32 x0 = breaks.at[i], x1 = breaks.at[i + 1];
             const Source c0 = from(eyeRows[0].PassAt(x0));
             const Source c1 = from(eyesUsed > 1 ? eyeRows[1].PassAt(x0) : -1);
-            if (eyesUsed == 1 || stereoSideBySide) {
+            if (eyesUsed == 1 || merge.stereoSideBySide) {
                 // A mono cubemap's mosaic, or each eye in its own part of the frame.
                 const Source& c = eyesUsed == 1 || eye0.Contains(x0) ? c0
                                   : eye1.Contains(x0)                ? c1
                                                                      : from(-1);
                 for (Int32 x = x0; x < x1; ++x)
                     Copy(out + std::size_t(x) * RGB, c.Pixel(x));
-            } else if (stereoInterlaced) {
+            } else if (merge.stereoInterlaced) {
                 for (Int32 x = x0; x < x1; ++x) {
-                    const Int32 k = interlacePattern == OVRINVP_INTERLACE_COLUMNS        ? x
-                                    : interlacePattern == OVRINVP_INTERLACE_CHECKERBOARD ? x + y
-                                                                                         : y;
+                    const Int32 k = merge.interlacePattern == OVRINVP_INTERLACE_COLUMNS ? x
+                                    : merge.interlacePattern == OVRINVP_INTERLACE_CHECKERBOARD
+                                        ? x + y
+                                        : y;
                     Copy(out + std::size_t(x) * RGB, k % 2 == 0 ? c0.Pixel(x) : c1.Pixel(x));
                 }
-            } else if (stereoAnaglyph && anaglyph) {
-                if (!isFulldome) {
+            } else if (merge.stereoAnaglyph && anaglyph) {
+                if (!lens.isFulldome) {
                     anaglyph(out, c0, c1, x0, x1, gammaRed, inverseGamma);
                     continue;
                 }
@@ -289,7 +291,7 @@ Bool Ovrin360CamVP::StereoMergeImages(BaseVideoPost*, BaseBitmap* dest,
                 // No output chosen (or colours without a table): black, except a dome's outside
                 // under an anaglyph, which keeps the left eye.
                 for (Int32 x = x0; x < x1; ++x) {
-                    const bool keepLeft = stereoAnaglyph && outsideDome(x, y);
+                    const bool keepLeft = merge.stereoAnaglyph && outsideDome(x, y);
                     Copy(out + std::size_t(x) * RGB, keepLeft ? c0.Pixel(x) : black);
                 }
             }
@@ -298,7 +300,7 @@ Bool Ovrin360CamVP::StereoMergeImages(BaseVideoPost*, BaseBitmap* dest,
                           PIXELCNT_0);
     }
 
-    if (syphonEnabled && dest->IsMultipassBitmap()) {
+    if (publish.syphonEnabled && dest->IsMultipassBitmap()) {
         OvrinPrintfNull("SY!!");
         C4DSyphonServer::Instance()->publishBuffer(dest);
     }

@@ -85,43 +85,68 @@ Int32 GetStereoAxis(const BaseContainer* tag) {
     return tag ? tag->GetInt32(OVRINTAG_STEREO_AXIS) : 0;
 }
 
-Matrix64 GetStereoCamMatrix(const BaseObject* camera, const StereoCameraInfo& info, Vector64 dir,
-                            Int32 axis, Bool domeAxisUp, Float convergence, Float eyeSeparation,
-                            Float separation, Vector64& convergencePoint, Vector64& toeInAxis) {
-    const Matrix64 worldFromCamera = camera ? camera->GetMg() : Matrix64();
-    Matrix64 r = info.m;
-    // The eye's offset from the camera centre, in the eye's own axes.
-    const Vector64 offset = inverseRotate(r, r.offset - worldFromCamera.offset);
+StereoEye PrepareStereoEye(const Matrix64& worldFromCamera, const StereoCameraInfo& info,
+                           Int32 axis, Bool domeAxisUp, Float convergence, Float eyeSeparation) {
+    StereoEye e;
+    e.eye = info.m;
+    e.rayFrame = domeAxisUp ? rotated(info.m, quarterTurnBackX) : info.m;
+    e.offset = inverseRotate(info.m, info.m.offset - worldFromCamera.offset);
+    e.eyeCentre = info.m.offset - info.m.TransformVector(e.offset);
+    e.cameraFrame = domeAxisUp ? rotated(worldFromCamera, quarterTurnBackX) : worldFromCamera;
+    // ~cameraFrame's rotation by Cramer's rule, as rows: (v·(Y×Z), v·(Z×X), v·(X×Y)) / det.
+    const Matrix64& c = e.cameraFrame;
+    const Vector64 yz = Cross(c.axisY, c.axisZ);
+    const Float det = Dot(c.axisX, yz);
+    if (det == 0.0) {
+        e.localFromWorld[0] = Vector64(1, 0, 0);
+        e.localFromWorld[1] = Vector64(0, 1, 0);
+        e.localFromWorld[2] = Vector64(0, 0, 1);
+    } else {
+        const Float inv = 1.0 / det;
+        e.localFromWorld[0] = yz * inv;
+        e.localFromWorld[1] = Cross(c.axisZ, c.axisX) * inv;
+        e.localFromWorld[2] = Cross(c.axisX, c.axisY) * inv;
+    }
+    e.axis = axis;
+    e.domeAxisUp = domeAxisUp;
+    e.convergence = convergence;
+    e.toeIn = eyeSeparation > 0 && convergence > 0 && isToeInEye(info.strName);
+    return e;
+}
 
-    if (axis >= 1 && axis <= 3) {
+Matrix64 StereoEyeMatrix(const StereoEye& e, const Vector64& dir, Float separation,
+                         Vector64& convergencePoint, Vector64& toeInAxis) {
+    Matrix64 r = e.eye;
+    if (e.axis >= 1 && e.axis <= 3) {
         // R·Move(−L)·Q(a)·Move(s·L)·Q(−a): the eye moves to the camera centre plus the scaled
         // offset turned by a about y or z, and keeps its orientation (Q(a)·Q(−a) = 1).
         // Fulldome swaps the axes: its zenith is camera z.
         Float c, s;
-        if (axis == 1)
+        if (e.axis == 1)
             acrossHeading(dir, c, s);
         else
             ovrin::sinCos(-PI05 * dir.x, s, c);
-        const Bool aboutZ = (axis == 3) != domeAxisUp;
-        r.offset = (r.offset - r.TransformVector(offset)) +
-                   turnedRotate(r, aboutZ, c, s, offset * separation);
+        const Bool aboutZ = (e.axis == 3) != e.domeAxisUp;
+        r.offset = e.eyeCentre + turnedRotate(r, aboutZ, c, s, e.offset * separation);
     } else {
         // R·Move(−(1 − s)·L): toward the camera centre, to s times the offset.
-        r.offset = r * -(offset * (1.0 - separation));
+        r.offset = r * -(e.offset * (1.0 - separation));
     }
-    if (domeAxisUp)
-        r = rotated(r, quarterTurnBackX); // undoes the lens's quarter turn of the dome
+    // The ray's axes are the eye's, quarter-turned back for the dome (which undoes the lens's
+    // quarter turn): the same for every ray of the pass.
+    const Vector64 eyePosition = r.offset;
+    r = e.rayFrame;
+    r.offset = eyePosition;
 
     convergencePoint = Vector64(0, 0, 0);
     toeInAxis = Vector64(0, 0, 0);
-    if (!(separation > 0 && eyeSeparation > 0 && convergence > 0 && isToeInEye(info.strName)))
+    if (!(e.toeIn && separation > 0))
         return r;
 
-    const Matrix64 camFrame =
-        domeAxisUp ? rotated(worldFromCamera, quarterTurnBackX) : worldFromCamera;
-    convergencePoint = dir * convergence;
+    const Matrix64& camFrame = e.cameraFrame;
+    convergencePoint = dir * e.convergence;
     // The angle between the ray and the line from the unturned eye offset to that point.
-    const Vector64 toPoint = convergencePoint - offset;
+    const Vector64 toPoint = convergencePoint - e.offset;
     const Float k = dir.GetSquaredLength() * toPoint.GetSquaredLength();
     const Float cosAngle = k != 0.0 ? Dot(toPoint, dir) / std::sqrt(k) : 0.0;
     // The turn is about the normal of the plane through the camera centre, the eye and the
@@ -129,8 +154,17 @@ Matrix64 GetStereoCamMatrix(const BaseObject* camera, const StereoCameraInfo& in
     const Vector64 eye = r.offset;
     const Vector64 ahead = camFrame * dir;
     const Vector64 normal = Cross(camFrame.offset - eye, ahead - eye);
-    const Vector64 localNormal = inverseRotate(camFrame, normal);
+    const Vector64 localNormal(Dot(normal, e.localFromWorld[0]), Dot(normal, e.localFromWorld[1]),
+                               Dot(normal, e.localFromWorld[2]));
     const Float normalLength = normal.GetLength();
     toeInAxis = normalLength != 0.0 ? localNormal * (1.0 / normalLength) : localNormal;
     return rotated(r, rotAxisByCosine(localNormal, cosAngle));
+}
+
+Matrix64 GetStereoCamMatrix(const BaseObject* camera, const StereoCameraInfo& info, Vector64 dir,
+                            Int32 axis, Bool domeAxisUp, Float convergence, Float eyeSeparation,
+                            Float separation, Vector64& convergencePoint, Vector64& toeInAxis) {
+    const StereoEye eye = PrepareStereoEye(camera ? camera->GetMg() : Matrix64(), info, axis,
+                                           domeAxisUp, convergence, eyeSeparation);
+    return StereoEyeMatrix(eye, dir, separation, convergencePoint, toeInAxis);
 }

@@ -18,6 +18,31 @@ Bool IsFulldomeAxis(const BaseContainer* tag);
 // the eye where the camera info puts it. Null tag: 0.
 Int32 GetStereoAxis(const BaseContainer* tag);
 
+// What an eye's frame needs that stays the same for every ray of a render pass: the eye and
+// camera matrices, the eye's offset from the camera centre and the settings of its turning and
+// toe-in. Built once per pass by PrepareStereoEye; read-only while rays are cast.
+struct StereoEye {
+    Matrix64 eye;               // the eye's camera matrix (info's matrix)
+    Matrix64 rayFrame;          // its axes as the rays use them (quarter-turned for domeAxisUp)
+    Matrix64 cameraFrame;       // the camera's global matrix, quarter-turned back for domeAxisUp
+    Vector64 offset;            // the eye's offset from the camera centre, in the eye's own axes
+    Vector64 eyeCentre;         // eye.offset − eye's rotation of offset: the camera centre
+    Vector64 localFromWorld[3]; // cofactor rows of cameraFrame's rotation, over its determinant
+    Int32 axis = 0;
+    Bool domeAxisUp = false;
+    Bool toeIn = false; // convergence and separation set and the eye is "0" or "1"
+    Float convergence = 0;
+};
+
+// The per-pass part of GetStereoCamMatrix for a camera at worldFromCamera.
+StereoEye PrepareStereoEye(const Matrix64& worldFromCamera, const StereoCameraInfo& info,
+                           Int32 axis, Bool domeAxisUp, Float convergence, Float eyeSeparation);
+
+// The world frame of the eye of a prepared pass for the ray with camera-space direction dir:
+// GetStereoCamMatrix without its per-pass work.
+Matrix64 StereoEyeMatrix(const StereoEye& eye, const Vector64& dir, Float separation,
+                         Vector64& convergencePoint, Vector64& toeInAxis);
+
 // The world frame of the eye that casts the ray with camera-space direction dir.
 //   info:        the eye's camera (matrix, name "0", "1" or "2")
 //   domeAxisUp:  dir comes from the dome lens turned up by a quarter turn (IsFulldomeAxis)

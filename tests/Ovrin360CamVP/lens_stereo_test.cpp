@@ -19,24 +19,36 @@ void expectVecNear(const Vector64& a, const Vector64& b, Float t = tol) {
     EXPECT_NEAR(a.z, b.z, t);
 }
 
-// A stereo lens over a W × H image. The camera stands at (10, 20, 30) turned a quarter turn to
-// look along world +X, so its right is world −Z and its up world +Y.
+// A stereo lens over a W × H image, prepared from a tag's settings as a render prepares it. The
+// camera stands at (10, 20, 30) turned a quarter turn to look along world +X, so its right is
+// world −Z and its up world +Y.
 class StereoLensTest : public testing::Test {
 protected:
     void SetUp() override {
         camera.SetMg(MatrixMove(Vector64(10, 20, 30)) * MatrixRotY(PI05));
-        vp.camera = &camera;
-        vp.tagData = &tag;
-        vp.lensActive = 1;
-        vp.stereoActive = true;
-        vp.eyeSeparation = 6.5;
+        tag.SetFloat(OVRINTAG_STEREO_EYE_SEPARATION, 6.5);
+        tag.SetFloat(OVRINTAG_PANORAMA_HFOV, PI2);
+        tag.SetFloat(OVRINTAG_CYLINDER_FOV, PI2);
+        tag.SetFloat(OVRINTAG_DOME_FOV, PI);
+        tag.SetFloat(OVRINTAG_PANORAMA_LAT_MIN, -PI05);
+        tag.SetFloat(OVRINTAG_PANORAMA_LAT_MAX, PI05);
     }
-    void Setup(Int32 w, Int32 h) { ASSERT_TRUE(vp.SetRenderArea(WholeImageArea(w, h))); }
-    // The eye camera of the pass: the camera moved along its own x axis.
-    void SelectEye(Int32 eye) {
-        vp.currentEye.channel = eye == 0 ? 0 : 1;
-        vp.currentEye.info.m = camera.GetMg() * MatrixMove(Vector64(eye == 0 ? -half : half, 0, 0));
-        vp.currentEye.info.strName = String(std::to_string(eye));
+    void Convergence(Float distance) {
+        tag.SetInt32(OVRINTAG_STEREO_CONVERGENCE_MODE, distance > 0 ? 1 : 0);
+        tag.SetFloat(OVRINTAG_STEREO_CONVERGENCE, distance);
+    }
+    // The lens of a pass of eye 0 (left) or 1 (right) over a w × h image, from the tag as it is
+    // now. The eye camera is the camera moved along its own x axis.
+    void Prepare(Int32 w, Int32 h, Int32 eye) {
+        PrepareLens(vp.lens, tag, BaseContainer(), true);
+        vp.lens.camera = &camera;
+        vp.lens.lensActive = 1;
+        ViewCell face, eyeView;
+        face.channel = 0;
+        eyeView.channel = eye == 0 ? 0 : 1;
+        eyeView.info.m = camera.GetMg() * MatrixMove(Vector64(eye == 0 ? -half : half, 0, 0));
+        eyeView.info.strName = String(std::to_string(eye));
+        ASSERT_TRUE(PrepareLensPass(vp.lens, face, eyeView, WholeImageArea(w, h), camera.GetMg()));
     }
     Ray Cast(Float x, Float y) {
         Ray r;
@@ -56,10 +68,7 @@ protected:
 };
 
 TEST_F(StereoLensTest, PanoramaEyePositions) {
-    vp.isPanorama = 1;
-    vp.fieldOfView = PI2;
-    vp.SetPanoramaRanges(PI2, -PI05, PI05);
-    Setup(101, 51);
+    tag.SetInt32(OVRINTAG_PROJECTION, OVRINTAG_PROJECTION_PANORAMA);
     struct Case {
         Int32 axis, eye;
         Float x; // pixel column on the middle row
@@ -76,8 +85,8 @@ TEST_F(StereoLensTest, PanoramaEyePositions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "axis " << c.axis << " eye " << c.eye << " x " << c.x);
-        vp.stereoAxis = c.axis;
-        SelectEye(c.eye);
+        tag.SetInt32(OVRINTAG_STEREO_AXIS, c.axis);
+        Prepare(101, 51, c.eye);
         const Ray r = Cast(c.x, 25);
         expectVecNear(Local(r.p), c.eyeLocal);
         expectVecNear(Local(camera.GetMg().offset + r.v), c.dirLocal);
@@ -87,17 +96,14 @@ TEST_F(StereoLensTest, PanoramaEyePositions) {
 // Every ray of the cylinder starts on a band 100 units high along the camera's up axis, in
 // stereo as in mono; the eye adds only its offset across the ray.
 TEST_F(StereoLensTest, CylinderBandFollowsTheCameraUpAxis) {
-    vp.isCylindrical = 1;
-    vp.fieldOfView = PI2;
-    vp.SetPanoramaRanges(PI2, -PI05, PI05);
-    vp.cylinderHeight = 100;
-    vp.stereoAxis = 1;
-    Setup(90, 31);
+    tag.SetInt32(OVRINTAG_PROJECTION, OVRINTAG_PROJECTION_CYLINDRICAL);
+    tag.SetFloat(OVRINTAG_CYLINDER_HEIGHT, 100);
+    tag.SetInt32(OVRINTAG_STEREO_AXIS, 1);
     int checked = 0;
     for (Float convergence : {0.0, 1000.0}) {
-        vp.convergenceDistance = convergence;
+        Convergence(convergence);
         for (Int32 eye : {0, 1}) {
-            SelectEye(eye);
+            Prepare(90, 31, eye);
             for (Float y : {0.0, 15.0, 30.0}) {
                 for (Float x : {0.0, 22.5, 44.5, 67.5, 89.0}) {
                     SCOPED_TRACE(testing::Message() << "convergence " << convergence << " eye "
@@ -118,28 +124,28 @@ TEST_F(StereoLensTest, CylinderBandFollowsTheCameraUpAxis) {
         }
     }
     EXPECT_EQ(checked, 60);
-    SelectEye(1);
+    Convergence(0);
+    Prepare(90, 31, 1);
     expectVecNear(Cast(44.5, 0).p, camera.GetMg() * Vector64(half, 50, 0));
 }
 
 // Fulldome: the dome's zenith (image centre) stays on the camera's view axis in stereo, and
 // with toe-in both eyes' centre rays meet at the convergence distance along it.
 TEST_F(StereoLensTest, FulldomeCentreRaysMeetOnTheViewAxis) {
-    vp.isFulldome = 1;
-    vp.fieldOfView = PI;
-    vp.domeAxisUp = true;
-    vp.stereoAxis = 1;
-    Setup(101, 101);
+    tag.SetInt32(OVRINTAG_PROJECTION, OVRINTAG_PROJECTION_DOME);
+    tag.SetInt32(OVRINTAG_DOME_AXIS, OVRINTAG_DOME_AXIS_UP);
+    tag.SetInt32(OVRINTAG_STEREO_AXIS, 1);
     for (Int32 eye : {0, 1}) {
         SCOPED_TRACE(eye);
-        SelectEye(eye);
-        vp.convergenceDistance = 0;
+        Convergence(0);
+        Prepare(101, 101, eye);
         const Ray parallel = Cast(50, 50);
         expectVecNear(Local(camera.GetMg().offset + parallel.v), {0, 0, 1});
         EXPECT_NEAR(Local(parallel.p).z, 0.0, tol);
         EXPECT_NEAR(Local(parallel.p).GetLength(), half, tol);
 
-        vp.convergenceDistance = 1000;
+        Convergence(1000);
+        Prepare(101, 101, eye);
         const Ray toedIn = Cast(50, 50);
         const Vector64 toTarget = camera.GetMg() * Vector64(0, 0, 1000) - toedIn.p;
         EXPECT_NEAR(Cross(toTarget, toedIn.v.GetNormalized()).GetLength(), 0.0, 1e-9);
@@ -149,12 +155,8 @@ TEST_F(StereoLensTest, FulldomeCentreRaysMeetOnTheViewAxis) {
 // The separation map scales every eye's offset by its red component; without the map switch
 // or a shader the eyes keep their full offset.
 TEST_F(StereoLensTest, SeparationMapScalesTheEyeOffset) {
-    vp.isPanorama = 1;
-    vp.fieldOfView = PI2;
-    vp.SetPanoramaRanges(PI2, -PI05, PI05);
-    vp.stereoAxis = 1;
-    Setup(101, 51);
-    SelectEye(1);
+    tag.SetInt32(OVRINTAG_PROJECTION, OVRINTAG_PROJECTION_PANORAMA);
+    tag.SetInt32(OVRINTAG_STEREO_AXIS, 1);
     std::unique_ptr<BaseShader, void (*)(BaseShader*)> owner(
         BaseShader::Alloc(Xcolor), [](BaseShader* s) { BaseShader::Free(s); });
     BaseShader* map = owner.get();
@@ -168,16 +170,18 @@ TEST_F(StereoLensTest, SeparationMapScalesTheEyeOffset) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "switch " << c.mapSwitch << " shader " << c.shader);
         tag.SetBool(OVRINTAG_SEPARATION_MAP, c.mapSwitch);
-        vp.separationShader = c.shader;
+        Prepare(101, 51, 1);
+        vp.lens.separationShader = c.shader; // the render copy the pipeline makes
         expectVecNear(Local(Cast(50, 25).p), {half * c.factor, 0, 0});
         expectVecNear(Local(Cast(75, 25).p), {0, 0, -half * c.factor});
     }
     map->GetDataInstance()->SetVector(COLORSHADER_COLOR, Vector(0, 1, 1));
     ASSERT_EQ(map->InitRender(InitRenderStruct()), INITRENDERRESULT::OK);
     tag.SetBool(OVRINTAG_SEPARATION_MAP, true);
-    vp.separationShader = map;
+    Prepare(101, 51, 1);
+    vp.lens.separationShader = map;
     EXPECT_EQ(Cast(75, 25).p, camera.GetMg().offset); // black map: both eyes at the centre
-    vp.separationShader = nullptr; // the render effect frees the render copy it owns; not this
+    vp.lens.separationShader = nullptr; // the render effect frees the render copy it owns; not this
 }
 
 } // namespace

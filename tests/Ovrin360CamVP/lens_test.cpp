@@ -1,4 +1,5 @@
 #include "Ovrin360CamVP.h"
+#include "OvrinTag/otag_ids.h"
 #include "ovrin/ovrin_geometry.h"
 
 #include <gtest/gtest.h>
@@ -18,21 +19,35 @@ void expectVecNear(const Vector64& a, const Vector64& b, Float t = tol) {
 
 enum class Projection { Dome, Panorama, Cylinder, Cube };
 
-// A mono lens over a W × H image, camera at the origin looking along +Z.
+// A mono lens over a W × H image, camera at the origin looking along +Z, prepared from a tag's
+// settings. The direction-law tests then turn single lens members by hand.
 class LensTest : public testing::Test {
 protected:
     void Setup(Projection p, Int32 w, Int32 h, Float fov) {
-        vp.isFulldome = p == Projection::Dome;
-        vp.isPanorama = p == Projection::Panorama;
-        vp.isCylindrical = p == Projection::Cylinder;
-        vp.isCubemap = p == Projection::Cube;
-        vp.fieldOfView = fov;
-        vp.SetPanoramaRanges(fov, -PI05, PI05);
-        ASSERT_TRUE(vp.SetRenderArea(WholeImageArea(w, h)));
-        vp.camera = &camera;
-        vp.lensActive = 1;
+        static constexpr Int32 codes[] = {OVRINTAG_PROJECTION_DOME, OVRINTAG_PROJECTION_PANORAMA,
+                                          OVRINTAG_PROJECTION_CYLINDRICAL,
+                                          OVRINTAG_PROJECTION_CUBEMAP};
+        static constexpr Int32 fovKeys[] = {OVRINTAG_DOME_FOV, OVRINTAG_PANORAMA_HFOV,
+                                            OVRINTAG_CYLINDER_FOV, OVRINTAG_DOME_FOV};
+        tag.SetInt32(OVRINTAG_PROJECTION, codes[int(p)]);
+        tag.SetFloat(fovKeys[int(p)], fov);
+        tag.SetFloat(OVRINTAG_PANORAMA_LAT_MIN, -PI05);
+        tag.SetFloat(OVRINTAG_PANORAMA_LAT_MAX, PI05);
+        PrepareLens(vp.lens, tag, BaseContainer(), false);
+        if (p == Projection::Cube)
+            vp.lens.fieldOfView = fov; // a cubemap keeps its field of view
+        vp.lens.camera = &camera;
+        vp.lens.lensActive = 1;
+        ASSERT_TRUE(SetArea(WholeImageArea(w, h)));
     }
+    // The pass's area, with the current face and eye views.
+    Bool SetArea(const Area& area) {
+        const ViewCell face = vp.lens.currentFace, eye = vp.lens.currentEye;
+        return PrepareLensPass(vp.lens, face, eye, area, camera.GetMg());
+    }
+    // A ray of the pass as prepared for the lens members as they are now.
     Ray Cast(Float x, Float y) {
+        SetArea(vp.lens.renderArea);
         Ray r;
         vp.CreateRay(&r, x, y);
         return r;
@@ -45,6 +60,7 @@ protected:
 
     Ovrin360CamVP vp;
     CameraObject camera;
+    BaseContainer tag;
 };
 
 TEST_F(LensTest, DomeCentreRimAndCorners) {
@@ -54,7 +70,7 @@ TEST_F(LensTest, DomeCentreRimAndCorners) {
     EXPECT_EQ(centre.p, Vector64(0, 0, 0));
     EXPECT_EQ(Cast(100, 50).v, Vector64(1, 0, leak)); // middle of the right edge: the horizon
     EXPECT_TRUE(IsNoSample(Cast(0, 0)));              // a corner has no ray...
-    vp.domeMaskMode = 2;
+    vp.lens.domeMaskMode = 2;
     const Ray corner = Cast(0, 0); // ...unless rays go outside the circle
     EXPECT_FALSE(corner.v.IsZero());
     EXPECT_NEAR(std::acos(corner.v.z), PI * std::sqrt(2.0) / 2, tol);
@@ -100,11 +116,14 @@ TEST_F(LensTest, PanoramaLooksAroundTheWholeSphere) {
 TEST_F(LensTest, PanoramaLongitudeAndLatitudeAreLinear) {
     for (bool partial : {false, true}) {
         Setup(Projection::Panorama, 80, 40, partial ? 0.6 * PI2 : PI2);
-        vp.partialPanorama = partial;
-        if (partial)
-            vp.SetPanoramaRanges(vp.fieldOfView, -0.3, 1.1);
-        const Float lonStart = PI2 * (vp.longitudeStart - 0.5),
-                    lonEnd = PI2 * (vp.longitudeEnd - 0.5);
+        if (partial) {
+            tag.SetBool(OVRINTAG_PANORAMA_PARTIAL, true);
+            tag.SetFloat(OVRINTAG_PANORAMA_LAT_MIN, -0.3);
+            tag.SetFloat(OVRINTAG_PANORAMA_LAT_MAX, 1.1);
+            PrepareLens(vp.lens, tag, BaseContainer(), false);
+        }
+        const Float lonStart = PI2 * (vp.lens.longitudeStart - 0.5),
+                    lonEnd = PI2 * (vp.lens.longitudeEnd - 0.5);
         const Float latStart = partial ? -0.3 : -PI05, latEnd = partial ? 1.1 : PI05;
         int checked = 0;
         for (int j = 1; j < 10; ++j) {
@@ -125,9 +144,9 @@ TEST_F(LensTest, PanoramaLongitudeAndLatitudeAreLinear) {
 
 TEST_F(LensTest, PartialPanoramaOfHalfATurn) {
     Setup(Projection::Panorama, 101, 51, PI);
-    vp.partialPanorama = true;
-    EXPECT_EQ(vp.longitudeStart, 0.25);
-    EXPECT_EQ(vp.longitudeEnd, 0.75);
+    vp.lens.partialPanorama = true;
+    EXPECT_EQ(vp.lens.longitudeStart, 0.25);
+    EXPECT_EQ(vp.lens.longitudeEnd, 0.75);
     Vector64 left(0, 0.5, 0), right(1, 0.5, 0);
     expectVecNear(vp.CreateRay(left), {-1, 0, 0});
     EXPECT_EQ(left.x, 0.25); // the remapped longitude stays in the position
@@ -137,7 +156,7 @@ TEST_F(LensTest, PartialPanoramaOfHalfATurn) {
 
 TEST_F(LensTest, CylinderRaysAreHorizontalFromABandOfOrigins) {
     Setup(Projection::Cylinder, 90, 31, PI2);
-    vp.cylinderHeight = 100;
+    vp.lens.cylinderHeight = 100;
     for (Float y : {0.0, 15.0, 30.0}) {
         for (Float x : {0.0, 22.5, 45.0, 89.0}) {
             const Ray r = Cast(x, y);
@@ -153,8 +172,8 @@ TEST_F(LensTest, CylinderRaysAreHorizontalFromABandOfOrigins) {
 
 TEST_F(LensTest, VerticalCylinderSweepsTheYzPlane) {
     Setup(Projection::Cylinder, 31, 90, PI2);
-    vp.cylinderVertical = true;
-    vp.cylinderHeight = 10;
+    vp.lens.cylinderVertical = true;
+    vp.lens.cylinderHeight = 10;
     for (Float y : {0.0, 20.0, 44.5, 70.0}) {
         for (Float x : {0.0, 15.0, 30.0}) {
             const Ray r = Cast(x, y);
@@ -172,7 +191,7 @@ TEST_F(LensTest, CubeFacesPointAlongTheirAxes) {
     const Vector64 centres[] = {{-1, 0, 0}, {1, 0, 0},  {0, -1, 0},
                                 {0, 1, 0},  {0, 0, -1}, {0, 0, 1}};
     for (Int32 f = 0; f < 6; ++f) {
-        vp.currentFace.channel = f;
+        vp.lens.currentFace.channel = f;
         expectVecNear(Dir(0.5, 0.5), centres[f]);
         // Every direction of the face lies within its 90° pyramid.
         int checked = 0;
@@ -193,13 +212,13 @@ TEST_F(LensTest, CubeFacesPointAlongTheirAxes) {
         }
         EXPECT_EQ(checked, 81);
     }
-    vp.currentFace.channel = 5;
+    vp.lens.currentFace.channel = 5;
     EXPECT_EQ(Dir(0.5, 0.5), Vector64(0, -leak, 1));
-    vp.currentFace.channel = 3;
+    vp.lens.currentFace.channel = 3;
     expectVecNear(Dir(0.5, 0), Vector64(0, 1, -1) / std::sqrt(2.0)); // up face, top edge
-    vp.currentFace.channel = 6;
+    vp.lens.currentFace.channel = 6;
     EXPECT_TRUE(Dir(0.5, 0.5).IsZero());
-    vp.currentFace.channel = -1;
+    vp.lens.currentFace.channel = -1;
     EXPECT_TRUE(IsNoSample(Cast(10, 10)));
 }
 
@@ -209,14 +228,14 @@ TEST_F(LensTest, CubeFaceTableEdges) {
     const Vector64 corners[] = {{-1, 1, -1}, {1, 1, 1},  {-1, -1, 1},
                                 {-1, 1, -1}, {1, 1, -1}, {-1, 1, 1}};
     for (Int32 f = 0; f < 6; ++f) {
-        vp.currentFace.channel = f;
+        vp.lens.currentFace.channel = f;
         expectVecNear(Dir(0, 0), corners[f] / std::sqrt(3.0));
     }
 }
 
 TEST_F(LensTest, OverscanToleratesTenPixels) {
     Setup(Projection::Panorama, 100, 50, PI2);
-    const Float px = vp.pixelSize.x, py = vp.pixelSize.y;
+    const Float px = vp.lens.pixelSize.x, py = vp.lens.pixelSize.y;
     EXPECT_EQ(px, Float(1.0f / 100.0f));
     EXPECT_FALSE(Dir(-5 * px, 0.5).IsZero());
     EXPECT_TRUE(Dir(-11 * px, 0.5).IsZero());
@@ -231,9 +250,9 @@ TEST_F(LensTest, OverscanToleratesTenPixels) {
 
 TEST_F(LensTest, EyeShiftMovesEachEyeHalfTheShiftAndWraps) {
     Setup(Projection::Panorama, 100, 50, PI2);
-    vp.stereoActive = true;
-    vp.eyeShiftPixels = 4;
-    const Float px = vp.pixelSize.x;
+    vp.lens.stereoActive = true;
+    vp.lens.eyeShiftPixels = 4;
+    const Float px = vp.lens.pixelSize.x;
     struct Case {
         Int32 channel;
         Float u, expected;
@@ -244,12 +263,12 @@ TEST_F(LensTest, EyeShiftMovesEachEyeHalfTheShiftAndWraps) {
         {1, 1 - px, 1 - px + 2 * px - 1}, // and round the right edge
     };
     for (const Case& c : cases) {
-        vp.currentEye.channel = c.channel;
+        vp.lens.currentEye.channel = c.channel;
         Vector64 p(c.u, 0.5, 0);
         vp.CreateRay(p);
         EXPECT_DOUBLE_EQ(p.x, c.expected) << "channel " << c.channel << " u " << c.u;
     }
-    vp.stereoActive = false; // mono ignores the shift
+    vp.lens.stereoActive = false; // mono ignores the shift
     Vector64 p(0.5, 0.5, 0);
     vp.CreateRay(p);
     EXPECT_EQ(p.x, 0.5);
@@ -270,7 +289,7 @@ TEST_F(LensTest, OrientationStagesFlipThenRotate) {
     };
     for (bool eyeStage : {false, true}) {
         for (const Case& c : cases) {
-            ViewCell& stage = eyeStage ? vp.currentEye : vp.currentFace;
+            ViewCell& stage = eyeStage ? vp.lens.currentEye : vp.lens.currentFace;
             stage.rotation = c.rotation;
             stage.flipX = c.flipX;
             stage.flipY = c.flipY;
@@ -283,8 +302,8 @@ TEST_F(LensTest, OrientationStagesFlipThenRotate) {
         }
     }
     // Face stage first, then the eye stage: two quarter turns make a half turn.
-    vp.currentFace.rotation = 90;
-    vp.currentEye.rotation = 90;
+    vp.lens.currentFace.rotation = 90;
+    vp.lens.currentEye.rotation = 90;
     Vector64 p(0.2, 0.7, 0);
     vp.CreateRay(p);
     expectVecNear(p, {0.8, 0.3, 0}, 1e-15);
@@ -292,7 +311,7 @@ TEST_F(LensTest, OrientationStagesFlipThenRotate) {
 
 TEST_F(LensTest, MonoRaysFollowTheCameraMatrix) {
     Setup(Projection::Cylinder, 90, 31, PI2);
-    vp.cylinderHeight = 100;
+    vp.lens.cylinderHeight = 100;
     // Camera at (10, 20, 30) turned to look along world +X, its up axis world +Y.
     camera.SetMg(Matrix64({10, 20, 30}, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}));
     const Ray top = Cast(44.5, 0);
@@ -302,7 +321,7 @@ TEST_F(LensTest, MonoRaysFollowTheCameraMatrix) {
 
 TEST_F(LensTest, InactiveLensLeavesTheRayAlone) {
     Setup(Projection::Dome, 64, 64, PI);
-    vp.lensActive = 0;
+    vp.lens.lensActive = 0;
     Ray r;
     r.p = Vector64(1, 2, 3);
     r.v = Vector64(4, 5, 6);
@@ -310,7 +329,7 @@ TEST_F(LensTest, InactiveLensLeavesTheRayAlone) {
     vp.CreateRay(&r, 10, 10);
     EXPECT_EQ(r.p, Vector64(1, 2, 3));
     EXPECT_EQ(r.v, Vector64(4, 5, 6));
-    vp.lensActive = 1;
+    vp.lens.lensActive = 1;
     vp.CreateRay(&r, 0, 0); // no ray: origin and direction zeroed, the rest kept
     EXPECT_TRUE(IsNoSample(r));
     EXPECT_EQ(r.ior, 1.33);
@@ -318,17 +337,17 @@ TEST_F(LensTest, InactiveLensLeavesTheRayAlone) {
 
 TEST_F(LensTest, NoProjectionAndTinyAreasGiveNoRays) {
     Setup(Projection::Dome, 64, 64, PI);
-    vp.isFulldome = 0;
+    vp.lens.isFulldome = 0;
     EXPECT_TRUE(IsNoSample(Cast(32, 32)));
-    vp.isFulldome = 1;
+    vp.lens.isFulldome = 1;
     for (const auto& [w, h] :
          {std::pair{1, 64}, std::pair{64, 1}, std::pair{1, 1}, std::pair{0, 0}}) {
-        EXPECT_FALSE(vp.SetRenderArea(WholeImageArea(w, h))) << w << "x" << h;
+        EXPECT_FALSE(SetArea(WholeImageArea(w, h))) << w << "x" << h;
         const Ray r = Cast(0, 0);
         EXPECT_TRUE(IsNoSample(r)) << w << "x" << h;
         EXPECT_FALSE(std::isnan(r.v.x));
     }
-    EXPECT_TRUE(vp.SetRenderArea(WholeImageArea(2, 2)));
+    EXPECT_TRUE(SetArea(WholeImageArea(2, 2)));
     EXPECT_FALSE(IsNoSample(Cast(0.5, 0.5)));
 }
 
@@ -336,7 +355,7 @@ TEST_F(LensTest, RenderAreaOffsetMapsFirstAndLastPixel) {
     Setup(Projection::Panorama, 10, 10, PI2);
     Area pass;
     pass.Set({100, 50, 0}, {200, 100, 0});
-    ASSERT_TRUE(vp.SetRenderArea(pass));
+    ASSERT_TRUE(SetArea(pass));
     expectVecNear(Cast(150, 75).v, {0, 0, 1});
     expectVecNear(Cast(150, 50).v, {0, 1, 0});
     expectVecNear(Cast(100, 75).v, {0, 0, -1});

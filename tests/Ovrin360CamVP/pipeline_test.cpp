@@ -180,7 +180,7 @@ TEST_F(Pipeline, StartCheckReportsAMissingCameraOrTagAndStaysOutOfTheRender) {
         c.scene();
         EXPECT_EQ(Allocate(), c.console);
         EXPECT_EQ(EffectData()->GetRenderInfo(Effect()), c.info);
-        EXPECT_EQ(EffectData()->lensActive, c.info ? 1 : 0);
+        EXPECT_EQ(EffectData()->lens.lensActive, c.info ? 1 : 0);
         ++checked;
     }
     EXPECT_EQ(checked, 7);
@@ -376,17 +376,17 @@ TEST_F(Pipeline, PlainDomePassesCastTheFullLensRays) {
         Call(VIDEOPOSTCALL_FRAME, true);
         Call(VIDEOPOSTCALL_RENDER, true);
         Ovrin360CamVP* lens = EffectData();
-        EXPECT_EQ(lens->plainDomeRays, c.plain);
-        if (!lens->plainDomeRays)
+        EXPECT_EQ(lens->lens.plainDomeRays, c.plain);
+        if (!lens->lens.plainDomeRays)
             continue;
         int differing = 0, rays = 0, noRays = 0;
         for (Float y = -12; y <= 76; y += 0.75)
             for (Float x = -12; x <= 76; x += 0.75) {
                 Ray shortWay, fullWay;
                 lens->CreateRay(&shortWay, x, y);
-                lens->plainDomeRays = false;
+                lens->lens.plainDomeRays = false;
                 lens->CreateRay(&fullWay, x, y);
-                lens->plainDomeRays = true;
+                lens->lens.plainDomeRays = true;
                 const bool same = std::memcmp(&shortWay.p, &fullWay.p, sizeof(Vector64)) == 0 &&
                                   std::memcmp(&shortWay.v, &fullWay.v, sizeof(Vector64)) == 0;
                 if (!same && ++differing <= 3)
@@ -398,8 +398,9 @@ TEST_F(Pipeline, PlainDomePassesCastTheFullLensRays) {
         EXPECT_GT(noRays, 1000);
 
         // A new area (here one too small for rays) takes the full way again.
-        EXPECT_FALSE(lens->SetRenderArea(WholeImageArea(1, 1)));
-        EXPECT_FALSE(lens->plainDomeRays);
+        EXPECT_FALSE(PrepareLensPass(lens->lens, lens->lens.currentFace, lens->lens.currentEye,
+                                     WholeImageArea(1, 1), cam->GetMg()));
+        EXPECT_FALSE(lens->lens.plainDomeRays);
         Ray ray;
         ray.p = ray.v = Vector64(1, 2, 3);
         lens->CreateRay(&ray, 0, 0);
@@ -499,22 +500,22 @@ TEST_F(Pipeline, StereoSequenceTakesItsOutputFromTheEffectAndItsEyesFromTheCamer
     Call(VIDEOPOSTCALL_FRAMESEQUENCE, true);
 
     const Ovrin360CamVP* e = EffectData();
-    EXPECT_TRUE(e->stereoActive);
-    EXPECT_EQ(e->passCount, 2);
-    EXPECT_TRUE(e->stereoSideBySide);
-    EXPECT_FALSE(e->stereoAnaglyph);
-    EXPECT_FALSE(e->stereoInterlaced);
-    EXPECT_TRUE(e->splitWidth);
-    EXPECT_FALSE(e->splitHeight);
-    EXPECT_TRUE(e->swapEyes);
-    EXPECT_EQ(e->eyeShiftPixels, 3);
-    EXPECT_EQ(e->anaglyphColors, OVRINVP_ANAGLYPH_COLORS_RED_GREEN);
-    EXPECT_EQ(e->anaglyphMethod, OVRINVP_ANAGLYPH_METHOD_HALF_COLOR);
-    EXPECT_EQ(e->anaglyphGamma, 1.5);
-    EXPECT_EQ(e->interlacePattern, OVRINVP_INTERLACE_CHECKERBOARD);
-    EXPECT_EQ(e->eyeSeparation, 8.0);
-    EXPECT_EQ(e->convergenceDistance, 0.0); // parallel eyes
-    EXPECT_EQ(e->separationShader, nullptr);
+    EXPECT_TRUE(e->lens.stereoActive);
+    EXPECT_EQ(e->plan.passCount, 2);
+    EXPECT_TRUE(e->merge.stereoSideBySide);
+    EXPECT_FALSE(e->merge.stereoAnaglyph);
+    EXPECT_FALSE(e->merge.stereoInterlaced);
+    EXPECT_TRUE(e->merge.splitWidth);
+    EXPECT_FALSE(e->merge.splitHeight);
+    EXPECT_TRUE(e->merge.swapEyes);
+    EXPECT_EQ(e->lens.eyeShiftPixels, 3);
+    EXPECT_EQ(e->merge.anaglyphColors, OVRINVP_ANAGLYPH_COLORS_RED_GREEN);
+    EXPECT_EQ(e->merge.anaglyphMethod, OVRINVP_ANAGLYPH_METHOD_HALF_COLOR);
+    EXPECT_EQ(e->merge.anaglyphGamma, 1.5);
+    EXPECT_EQ(e->merge.interlacePattern, OVRINVP_INTERLACE_CHECKERBOARD);
+    EXPECT_EQ(e->lens.eyeSeparation, 8.0);
+    EXPECT_EQ(e->lens.convergenceDistance, 0.0); // parallel eyes
+    EXPECT_EQ(e->lens.separationShader, nullptr);
 
     // Swapped: the left half is rendered from the right eye, with the right eye's mirroring,
     // from the camera's position moved half the separation along its x axis.
@@ -526,7 +527,7 @@ TEST_F(Pipeline, StereoSequenceTakesItsOutputFromTheEffectAndItsEyesFromTheCamer
     } want[] = {{1, 0, 31, false, true, "1", 14}, {0, 32, 63, true, false, "0", 6}};
     for (Int32 i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        const ViewCell& eye = e->eyes[i];
+        const ViewCell& eye = e->plan.eyes[i];
         EXPECT_EQ(eye.channel, want[i].channel);
         EXPECT_EQ(eye.area.start.x, want[i].firstColumn);
         EXPECT_EQ(eye.area.end.x, want[i].lastColumn);
@@ -542,15 +543,15 @@ TEST_F(Pipeline, StereoSequenceTakesItsOutputFromTheEffectAndItsEyesFromTheCamer
     tag.SetInt32(OVRINTAG_STEREO_CONVERGENCE_MODE, 1);
     Allocate();
     Call(VIDEOPOSTCALL_FRAMESEQUENCE, true);
-    EXPECT_EQ(e->convergenceDistance, 250.0);
+    EXPECT_EQ(e->lens.convergenceDistance, 250.0);
     Call(VIDEOPOSTCALL_FRAMESEQUENCE, false);
     NotifyEditorRender(true);
     Allocate();
     Call(VIDEOPOSTCALL_FRAMESEQUENCE, true);
-    EXPECT_FALSE(e->stereoActive);
-    EXPECT_EQ(e->passCount, 1);
-    EXPECT_EQ(e->eyes[0].channel, 0);
-    EXPECT_EQ(e->eyes[0].area.width, 64);
+    EXPECT_FALSE(e->lens.stereoActive);
+    EXPECT_EQ(e->plan.passCount, 1);
+    EXPECT_EQ(e->plan.eyes[0].channel, 0);
+    EXPECT_EQ(e->plan.eyes[0].area.width, 64);
     Call(VIDEOPOSTCALL_FRAMESEQUENCE, false);
     NotifyEditorRender(false);
 }
@@ -566,16 +567,16 @@ TEST_F(Pipeline, StereoSequenceRendersWithItsOwnCopyOfTheSeparationMap) {
     rd->GetDataInstance()->SetBool(RENDERDATA_STEREO, true);
     Allocate();
     Call(VIDEOPOSTCALL_FRAMESEQUENCE, true);
-    const BaseShader* copy = EffectData()->separationShader;
+    const BaseShader* copy = EffectData()->lens.separationShader;
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, map); // the render threads sample a copy, not the document's shader
     Call(VIDEOPOSTCALL_FRAMESEQUENCE, false);
-    EXPECT_EQ(EffectData()->separationShader, nullptr);
+    EXPECT_EQ(EffectData()->lens.separationShader, nullptr);
 
     tag.SetBool(OVRINTAG_SEPARATION_MAP, false); // switched off: no copy
     Allocate();
     Call(VIDEOPOSTCALL_FRAMESEQUENCE, true);
-    EXPECT_EQ(EffectData()->separationShader, nullptr);
+    EXPECT_EQ(EffectData()->lens.separationShader, nullptr);
     Call(VIDEOPOSTCALL_FRAMESEQUENCE, false);
 }
 
@@ -590,13 +591,13 @@ TEST_F(Pipeline, StereoCubemapPassesRunFacesOfTheLeftEyeThenTheRightInEveryFrame
     Allocate();
     Ovrin360CamVP* vp = EffectData();
     ASSERT_EQ(vp->GetRenderInfo(Effect()), activeInfo);
-    ASSERT_EQ(vp->passCount, 12);
+    ASSERT_EQ(vp->plan.passCount, 12);
 
     Call(VIDEOPOSTCALL_FRAMESEQUENCE, true);
-    ASSERT_EQ(vp->eyes[0].area.start.x, 0);
-    ASSERT_EQ(vp->eyes[1].area.start.x, 32);
+    ASSERT_EQ(vp->plan.eyes[0].area.start.x, 0);
+    ASSERT_EQ(vp->plan.eyes[1].area.start.x, 32);
     std::vector<Int32> faceChannels;
-    for (const ViewCell& f : vp->faces)
+    for (const ViewCell& f : vp->plan.faces)
         faceChannels.push_back(f.channel);
     std::vector<Int32> sorted = faceChannels;
     std::sort(sorted.begin(), sorted.end());
@@ -609,14 +610,14 @@ TEST_F(Pipeline, StereoCubemapPassesRunFacesOfTheLeftEyeThenTheRightInEveryFrame
             SCOPED_TRACE(testing::Message() << "frame " << frame << " pass " << pass);
             Call(VIDEOPOSTCALL_RENDER, true, frame);
             const Int32 face = pass % 6, eye = pass / 6;
-            EXPECT_EQ(vp->passIndex, pass);
-            EXPECT_EQ(vp->currentFace.channel, faceChannels[size_t(face)]);
-            EXPECT_EQ(vp->currentEye.channel, eye);
+            EXPECT_EQ(vp->plan.passIndex, pass);
+            EXPECT_EQ(vp->lens.currentFace.channel, faceChannels[size_t(face)]);
+            EXPECT_EQ(vp->lens.currentEye.channel, eye);
             // The face's cell, placed in its eye's half of the image.
-            EXPECT_EQ(vp->renderArea.start.x, vp->faces[face].area.start.x + 32 * eye);
-            EXPECT_EQ(vp->renderArea.start.y, vp->faces[face].area.start.y);
-            EXPECT_EQ(vp->renderArea.width, vp->faces[face].area.width);
-            EXPECT_EQ(vp->renderArea.height, vp->faces[face].area.height);
+            EXPECT_EQ(vp->lens.renderArea.start.x, vp->plan.faces[face].area.start.x + 32 * eye);
+            EXPECT_EQ(vp->lens.renderArea.start.y, vp->plan.faces[face].area.start.y);
+            EXPECT_EQ(vp->lens.renderArea.width, vp->plan.faces[face].area.width);
+            EXPECT_EQ(vp->lens.renderArea.height, vp->plan.faces[face].area.height);
             Call(VIDEOPOSTCALL_RENDER, false, frame);
             ++checked;
         }

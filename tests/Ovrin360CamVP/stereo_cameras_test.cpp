@@ -42,8 +42,8 @@ TEST_F(StereoCameras, PassCountIsEyesTimesFaces) {
         EffectSettings().SetInt32(OVRINVP_STEREO_OUTPUT, c.output);
         rd->GetDataInstance()->SetBool(RENDERDATA_STEREO, c.stereo);
         EXPECT_EQ(Count(), c.count);
-        EXPECT_EQ(EffectData()->faceCount, c.faces);
-        EXPECT_EQ(EffectData()->eyeCount, c.eyes);
+        EXPECT_EQ(EffectData()->plan.faceCount, c.faces);
+        EXPECT_EQ(EffectData()->plan.eyeCount, c.eyes);
     }
 }
 
@@ -55,8 +55,8 @@ TEST_F(StereoCameras, NoPassesWithoutATaggedCameraAndOneInTheEditorView) {
     tag->Remove();
     BaseTag::Free(tag);
     EXPECT_EQ(Count(), 0);
-    EXPECT_EQ(EffectData()->eyeCount, 0);
-    EXPECT_EQ(EffectData()->faceCount, 1);
+    EXPECT_EQ(EffectData()->plan.eyeCount, 0);
+    EXPECT_EQ(EffectData()->plan.faceCount, 1);
     EXPECT_EQ(EffectData()->StereoGetCameraCountEditor(Effect(), doc, nullptr), 0);
 }
 

@@ -47,18 +47,19 @@ protected:
 
     // The pass structure the pipeline derives for a layout.
     void Configure(const EyeLayout& layout, Bool cubemap, Int32 output, Int32 eyes) {
-        vp.renderArea = renderArea;
-        vp.eyeCount = eyes;
-        vp.faceCount = cubemap ? 6 : 1;
-        vp.passCount = vp.eyeCount * vp.faceCount;
-        vp.stereoActive = layout.stereo;
-        vp.stereoAnaglyph = output == OVRINVP_STEREO_OUTPUT_ANAGLYPH;
-        vp.stereoSideBySide = output == OVRINVP_STEREO_OUTPUT_SIDE_BY_SIDE;
-        vp.stereoInterlaced = output == OVRINVP_STEREO_OUTPUT_INTERLACED;
-        vp.splitWidth = layout.splitWidth;
-        vp.splitHeight = layout.splitHeight;
-        DeriveEyeViews(vp.eyes, renderArea, layout);
-        DeriveFaceViews(vp.faces, vp.eyes[0], cubemap, vp.gridCells, vp.gridColumns, vp.gridRows);
+        vp.lens.renderArea = renderArea;
+        vp.plan.eyeCount = eyes;
+        vp.plan.faceCount = cubemap ? 6 : 1;
+        vp.plan.passCount = vp.plan.eyeCount * vp.plan.faceCount;
+        vp.lens.stereoActive = layout.stereo;
+        vp.merge.stereoAnaglyph = output == OVRINVP_STEREO_OUTPUT_ANAGLYPH;
+        vp.merge.stereoSideBySide = output == OVRINVP_STEREO_OUTPUT_SIDE_BY_SIDE;
+        vp.merge.stereoInterlaced = output == OVRINVP_STEREO_OUTPUT_INTERLACED;
+        vp.merge.splitWidth = layout.splitWidth;
+        vp.merge.splitHeight = layout.splitHeight;
+        DeriveEyeViews(vp.plan.eyes, renderArea, layout);
+        DeriveFaceViews(vp.plan.faces, vp.plan.eyes[0], cubemap, vp.gridCells, vp.gridColumns,
+                        vp.gridRows);
     }
 
     // count pass images of the render's size; colour(p, x, y) paints them.
@@ -131,11 +132,11 @@ TEST_F(StereoMerge, RefusalsLeaveTheDestinationUntouchedAndSayWhy) {
     Stereo(16, 9, OVRINVP_STEREO_OUTPUT_ANAGLYPH);
     EyeImages(red, blue);
 
-    vp.passCount = 1; // a mono render: nothing to merge, nothing said
+    vp.plan.passCount = 1; // a mono render: nothing to merge, nothing said
     EXPECT_FALSE(Merge());
     ExpectUntouched();
     EXPECT_EQ(console, Lines{});
-    vp.passCount = 2;
+    vp.plan.passCount = 2;
 
     vp.viewportRender = 1;
     EXPECT_FALSE(Merge());
@@ -200,9 +201,9 @@ TEST_F(StereoMerge, AnaglyphTablesOnPureAndMixedColours) {
     Stereo(3, 2, OVRINVP_STEREO_OUTPUT_ANAGLYPH);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        vp.anaglyphColors = c.colors;
-        vp.anaglyphMethod = c.method;
-        vp.anaglyphGamma = c.gamma;
+        vp.merge.anaglyphColors = c.colors;
+        vp.merge.anaglyphMethod = c.method;
+        vp.merge.anaglyphGamma = c.gamma;
         EyeImages(c.left, c.right);
         ASSERT_TRUE(Merge());
         ExpectOut(0, 0, c.want);
@@ -213,8 +214,8 @@ TEST_F(StereoMerge, AnaglyphTablesOnPureAndMixedColours) {
 
 TEST_F(StereoMerge, DomeAnaglyphPassesTheLeftEyeOutsideTheCircle) {
     Stereo(9, 9, OVRINVP_STEREO_OUTPUT_ANAGLYPH);
-    vp.isFulldome = 1;
-    vp.anaglyphMethod = OVRINVP_ANAGLYPH_METHOD_COLOR;
+    vp.lens.isFulldome = 1;
+    vp.merge.anaglyphMethod = OVRINVP_ANAGLYPH_METHOD_COLOR;
     const Colour l{0.9f, 0.5f, 0.1f}, r{0.2f, 0.6f, 0.8f};
     EyeImages(l, r);
     ASSERT_TRUE(Merge());
@@ -239,14 +240,14 @@ TEST_F(StereoMerge, InterlacedPatterns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
-        vp.interlacePattern = c.pattern;
+        vp.merge.interlacePattern = c.pattern;
         ASSERT_TRUE(Merge());
         for (Int32 y = 0; y < 3; ++y)
             for (Int32 x = 0; x < 4; ++x)
                 ExpectOut(x, y, Vector64(c.leftAt(x, y) ? red : blue));
     }
     // Checkerboard: (0, 0) from the left eye, (1, 0) and (0, 1) from the right.
-    vp.interlacePattern = OVRINVP_INTERLACE_CHECKERBOARD;
+    vp.merge.interlacePattern = OVRINVP_INTERLACE_CHECKERBOARD;
     ASSERT_TRUE(Merge());
     ExpectOut(0, 0, Vector64(red));
     ExpectOut(1, 0, Vector64(blue));
@@ -335,7 +336,7 @@ TEST_F(StereoMerge, StereoCubemapTakesEachEyesFacesFromItsOwnPasses) {
     layout.eyeCount = 2;
     layout.sideBySide = layout.splitWidth = true;
     Configure(layout, true, OVRINVP_STEREO_OUTPUT_SIDE_BY_SIDE, 2);
-    ASSERT_EQ(vp.passCount, 12);
+    ASSERT_EQ(vp.plan.passCount, 12);
     Images(12, [](Int32 p, Int32, Int32) { return PassColour(p); });
     ASSERT_TRUE(Merge());
     for (Int32 y = 0; y < 4; ++y)
@@ -365,14 +366,14 @@ TEST_F(StereoMerge, PublishesTheMergedFrameOnlyFromARenderBitmap) {
         return d ? d->frameCount : -1;
     };
     Stereo(4, 2, OVRINVP_STEREO_OUTPUT_ANAGLYPH);
-    vp.anaglyphMethod = OVRINVP_ANAGLYPH_METHOD_COLOR;
+    vp.merge.anaglyphMethod = OVRINVP_ANAGLYPH_METHOD_COLOR;
     EyeImages(red, blue);
     const long before = frames();
 
     ASSERT_TRUE(Merge()); // publishing off
     EXPECT_EQ(frames(), before);
 
-    vp.syphonEnabled = 1;
+    vp.publish.syphonEnabled = 1;
     ASSERT_TRUE(Merge());
     EXPECT_EQ(frames(), before + 1);
     const auto frame = SyphonDirectory::receiveFrame("Ovrin 360 Cam");

@@ -2,11 +2,11 @@
 // holds it, and safe to use from the viewport and the render pipeline at once.
 #include "Ovrin360CamVP.h"
 #include "OvrinTag/otag_ids.h"
+#include "OvrinTag/separation_map.h"
 #include "c4d_basedocument.h"
 #include "c4d_baseobject.h"
 #include "c4d_shader_kinds.h"
 #include "ovrin/ovrin_geometry.h"
-#include "ovrin/ovrin_stereo_map.h"
 #include "support/test_image.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +43,13 @@ protected:
         tag.SetBool(OVRINTAG_SEPARATION_MAP, true);
         tag.SetInt32(OVRINTAG_PROJECTION, OVRINTAG_PROJECTION_PANORAMA);
         tag.SetLink(OVRINTAG_SEPARATION_MAP_SHADER, shader);
+        // The stereo settings of a render through this tag: a full panorama, eyes 6.5 apart
+        // turned across every ray.
+        tag.SetFloat(OVRINTAG_PANORAMA_HFOV, PI2);
+        tag.SetFloat(OVRINTAG_PANORAMA_LAT_MIN, -PI05);
+        tag.SetFloat(OVRINTAG_PANORAMA_LAT_MAX, PI05);
+        tag.SetInt32(OVRINTAG_STEREO_AXIS, 1);
+        tag.SetFloat(OVRINTAG_STEREO_EYE_SEPARATION, 6.5);
     }
     void TearDown() override {
         BaseDocument::Free(doc); // frees the shader with it
@@ -180,20 +187,16 @@ TEST_F(SeparationSlotTest, ViewportAndRenderPipelineAtOnce) {
             // keep the full separation and never reach the viewport's slot.
             const Bool withMap = r % 2 == 0;
             Ovrin360CamVP vp;
-            vp.isPanorama = 1;
-            vp.fieldOfView = PI2;
-            vp.SetPanoramaRanges(PI2, -PI05, PI05);
-            vp.SetRenderArea(WholeImageArea(9, 5));
-            vp.camera = &camera;
-            vp.tagData = &tag;
-            vp.lensActive = 1;
-            vp.stereoActive = true;
-            vp.stereoAxis = 1;
-            vp.eyeSeparation = 6.5;
-            vp.currentEye.channel = 1;
-            vp.currentEye.info.m = MatrixMove(Vector64(3.25, 0, 0));
-            vp.currentEye.info.strName = String("1");
-            vp.separationShader = withMap ? clone : nullptr;
+            PrepareLens(vp.lens, tag, BaseContainer(), true);
+            vp.lens.camera = &camera;
+            vp.lens.lensActive = 1;
+            ViewCell face, eye;
+            face.channel = 0;
+            eye.channel = 1;
+            eye.info.m = MatrixMove(Vector64(3.25, 0, 0));
+            eye.info.strName = String("1");
+            PrepareLensPass(vp.lens, face, eye, WholeImageArea(9, 5), camera.GetMg());
+            vp.lens.separationShader = withMap ? clone : nullptr;
             std::vector<std::thread> threads;
             for (int t = 0; t < renderThreads; ++t) {
                 threads.emplace_back([&] {
@@ -211,7 +214,7 @@ TEST_F(SeparationSlotTest, ViewportAndRenderPipelineAtOnce) {
             }
             for (std::thread& t : threads)
                 t.join();
-            vp.separationShader = nullptr; // this test frees its clone itself
+            vp.lens.separationShader = nullptr; // this test frees its clone itself
             clone->FreeRender();
             BaseShader::Free(clone);
         }

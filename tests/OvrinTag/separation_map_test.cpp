@@ -1,7 +1,7 @@
 #include "OvrinTag/otag_ids.h"
+#include "OvrinTag/separation_map.h"
 #include "c4d_shader_kinds.h"
 #include "ovrin/ovrin_geometry.h"
-#include "ovrin/ovrin_stereo_map.h"
 #include "support/test_image.h"
 
 #include <gtest/gtest.h>
