@@ -19,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -554,6 +555,153 @@ TEST_F(Pipeline, StereoSequenceTakesItsOutputFromTheEffectAndItsEyesFromTheCamer
     EXPECT_EQ(e->plan.eyes[0].area.width, 64);
     Call(VIDEOPOSTCALL_FRAMESEQUENCE, false);
     NotifyEditorRender(false);
+}
+
+// Every member the lens reads, from the settings that give it, through the sequence and pass
+// opening as a render runs them.
+TEST_F(Pipeline, LensStateComesFromTheTagTheEffectAndTheRenderSettings) {
+    using Settings =
+        std::function<void(BaseContainer & tag, BaseContainer & effect, BaseContainer & render)>;
+    using Check = std::function<void(const LensState&)>;
+    struct Case {
+        const char* name;
+        Int32 projection;
+        Settings settings;
+        Check check;
+    };
+    const Float quarter = PI05;
+    const Case cases[] = {
+        {"dome", OVRINTAG_PROJECTION_DOME,
+         [](BaseContainer& t, BaseContainer& e, BaseContainer&) {
+             t.SetFloat(OVRINTAG_DOME_FOV, 3.5);
+             t.SetFloat(OVRINTAG_PANORAMA_HFOV, 1.0); // not the dome's
+             e.SetInt32(OVRINVP_DOME_MASK, OVRINVP_DOME_MASK_NONE);
+         },
+         [](const LensState& l) {
+             EXPECT_EQ(std::make_tuple(l.isFulldome, l.isPanorama, l.isCylindrical, l.isCubemap),
+                       std::make_tuple(1, 0, 0, 0));
+             EXPECT_EQ(l.fieldOfView, 3.5);
+             EXPECT_EQ(l.domeMaskMode, OVRINVP_DOME_MASK_NONE);
+             EXPECT_TRUE(l.plainDomeRays);
+         }},
+        {"partial panorama", OVRINTAG_PROJECTION_PANORAMA,
+         [&](BaseContainer& t, BaseContainer&, BaseContainer&) {
+             t.SetFloat(OVRINTAG_PANORAMA_HFOV, PI);
+             t.SetBool(OVRINTAG_PANORAMA_PARTIAL, true);
+             t.SetFloat(OVRINTAG_PANORAMA_LAT_MIN, -quarter / 2);
+             t.SetFloat(OVRINTAG_PANORAMA_LAT_MAX, quarter);
+         },
+         [](const LensState& l) {
+             EXPECT_EQ(std::make_tuple(l.isFulldome, l.isPanorama, l.isCylindrical, l.isCubemap),
+                       std::make_tuple(0, 1, 0, 0));
+             EXPECT_TRUE(l.partialPanorama);
+             EXPECT_EQ(l.fieldOfView, PI);
+             EXPECT_DOUBLE_EQ(l.longitudeStart, 0.25);
+             EXPECT_DOUBLE_EQ(l.longitudeEnd, 0.75);
+             EXPECT_DOUBLE_EQ(l.latitudeStart, 0.25);
+             EXPECT_DOUBLE_EQ(l.latitudeEnd, 1.0);
+             EXPECT_FALSE(l.plainDomeRays);
+         }},
+        {"vertical cylinder", OVRINTAG_PROJECTION_CYLINDRICAL,
+         [](BaseContainer& t, BaseContainer&, BaseContainer&) {
+             t.SetFloat(OVRINTAG_CYLINDER_FOV, PI2 * 0.75);
+             t.SetInt32(OVRINTAG_CYLINDER_ORIENTATION, OVRINTAG_CYLINDER_VERTICAL);
+             t.SetFloat(OVRINTAG_CYLINDER_HEIGHT, 42);
+         },
+         [](const LensState& l) {
+             EXPECT_EQ(l.isCylindrical, 1);
+             EXPECT_EQ(l.fieldOfView, PI2 * 0.75);
+             EXPECT_DOUBLE_EQ(l.longitudeStart, 0.125);
+             EXPECT_DOUBLE_EQ(l.longitudeEnd, 0.875);
+             EXPECT_TRUE(l.cylinderVertical);
+             EXPECT_EQ(l.cylinderHeight, 42.0);
+         }},
+        {"single cube face", OVRINTAG_PROJECTION_CUBEMAP,
+         [](BaseContainer&, BaseContainer& e, BaseContainer&) {
+             e.SetInt32(OVRINVP_CUBEMAP_LAYOUT, OVRIN_CUBEMAP_SINGLE_FACE);
+             e.SetInt32(OVRINVP_CUBEMAP_SINGLE_FACE, OVRIN_FACE_UP);
+         },
+         [](const LensState& l) {
+             EXPECT_EQ(l.isCubemap, 1);
+             EXPECT_EQ(l.currentFace.channel, OVRIN_FACE_UP);
+             EXPECT_FALSE(l.stereoActive);
+         }},
+        {"stereo fulldome", OVRINTAG_PROJECTION_DOME,
+         [](BaseContainer& t, BaseContainer& e, BaseContainer& r) {
+             r.SetBool(RENDERDATA_STEREO, true);
+             t.SetInt32(OVRINTAG_DOME_AXIS, OVRINTAG_DOME_AXIS_UP);
+             t.SetInt32(OVRINTAG_STEREO_AXIS, 3);
+             t.SetFloat(OVRINTAG_STEREO_EYE_SEPARATION, 7);
+             t.SetInt32(OVRINTAG_STEREO_CONVERGENCE_MODE, 1);
+             t.SetFloat(OVRINTAG_STEREO_CONVERGENCE, 300);
+             t.SetFloat(OVRINTAG_DOME_FOV, 4);
+             t.SetBool(OVRINTAG_SEPARATION_MAP, true); // no shader linked: no copy
+             e.SetInt32(OVRINVP_STEREO_SHIFT, 5);
+         },
+         [](const LensState& l) {
+             EXPECT_TRUE(l.stereoActive);
+             EXPECT_TRUE(l.domeAxisUp);
+             EXPECT_EQ(l.stereoAxis, 3);
+             EXPECT_EQ(l.eyeSeparation, 7.0);
+             EXPECT_EQ(l.convergenceDistance, 300.0);
+             EXPECT_EQ(l.eyeShiftPixels, 5);
+             EXPECT_TRUE(l.separationMap.enabled);
+             EXPECT_TRUE(l.separationMap.domeMaster);
+             EXPECT_EQ(l.separationMap.fieldOfView, 4.0);
+             EXPECT_EQ(l.separationShader, nullptr);
+             EXPECT_FALSE(l.plainDomeRays);
+             // The first pass is the left eye, 3.5 units along the camera's −x axis, toed in.
+             EXPECT_EQ(l.currentEye.channel, 0);
+             EXPECT_EQ(l.eye.axis, 3);
+             EXPECT_TRUE(l.eye.domeAxisUp);
+             EXPECT_TRUE(l.eye.toeIn);
+             EXPECT_NEAR((l.eye.offset - Vector64(-3.5, 0, 0)).GetLength(), 0, 1e-12);
+         }},
+        {"stereo fisheye", OVRINTAG_PROJECTION_DOME,
+         [](BaseContainer& t, BaseContainer&, BaseContainer& r) {
+             r.SetBool(RENDERDATA_STEREO, true);
+             t.SetInt32(OVRINTAG_DOME_AXIS, OVRINTAG_DOME_AXIS_FORWARD);
+             t.SetInt32(OVRINTAG_STEREO_AXIS, 1);
+             t.SetInt32(OVRINTAG_STEREO_CONVERGENCE_MODE, 0);
+         },
+         [](const LensState& l) {
+             EXPECT_TRUE(l.stereoActive);
+             EXPECT_FALSE(l.domeAxisUp);
+             EXPECT_EQ(l.stereoAxis, 1);
+             EXPECT_EQ(l.convergenceDistance, 0.0);
+             EXPECT_FALSE(l.eye.toeIn);
+             EXPECT_FALSE(l.separationMap.enabled);
+         }},
+    };
+    int checked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewDocument();
+        SetSize(40, 30);
+        BaseObject* cam = TaggedCamera(c.projection);
+        cam->SetRelPos(Vector(1, 2, 3));
+        c.settings(TagData(cam), EffectSettings(), *rd->GetDataInstance());
+        Allocate();
+        Call(VIDEOPOSTCALL_FRAMESEQUENCE, true);
+        Call(VIDEOPOSTCALL_FRAME, true);
+        Call(VIDEOPOSTCALL_RENDER, true);
+        const LensState& l = EffectData()->lens;
+        EXPECT_EQ(l.lensActive, 1);
+        EXPECT_EQ(l.camera, cam);
+        EXPECT_EQ(l.overscanPixels, 10);
+        // The first pass covers the first eye's part of the 40 × 30 image.
+        const Area& eyeArea = EffectData()->plan.eyes[0].area;
+        EXPECT_EQ(l.renderArea.start, eyeArea.start);
+        EXPECT_EQ(l.renderArea.width, eyeArea.width);
+        EXPECT_EQ(l.pixelSize, Vector64(Float(1.0f / Float32(l.renderArea.width)),
+                                        Float(1.0f / Float32(l.renderArea.height)), 0));
+        c.check(l);
+        Call(VIDEOPOSTCALL_RENDER, false);
+        Call(VIDEOPOSTCALL_FRAME, false);
+        Call(VIDEOPOSTCALL_FRAMESEQUENCE, false);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 6);
 }
 
 TEST_F(Pipeline, StereoSequenceRendersWithItsOwnCopyOfTheSeparationMap) {

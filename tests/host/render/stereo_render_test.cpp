@@ -117,6 +117,155 @@ TEST_F(StereoRender, MonoCubemapEqualsItsFacesRenderedOneByOne) {
     }
 }
 
+// The rays of a stereo render as the host casts them, from the tag's settings: each eye sits half
+// the separation from the camera centre, turned by the stereo axis with the ray.
+class StereoRays : public StereoRender {
+protected:
+    void SetUp() override {
+        StereoRender::SetUp();
+        // At (10, 20, 30), turned to look along world +X: its right is world −Z.
+        camera->SetRelPos(Vector(10, 20, 30));
+        camera->SetRelRot(Vector(PI05, 0, 0));
+        TagData().SetFloat(OVRINTAG_STEREO_EYE_SEPARATION, 6.5);
+        TagData().SetInt32(OVRINTAG_STEREO_CONVERGENCE_MODE, 0);
+        Rd().SetBool(RENDERDATA_STEREO, true);
+        Rd().SetFloat(RENDERDATA_WIDTH, 65);
+        Rd().SetFloat(RENDERDATA_HEIGHT, 33);
+    }
+    // The camera-local eye offset and direction of pixel (x, y) in pass `eye`.
+    void Eye(Float x, Float y, Int32 eye, Vector64& offset, Vector64& dir) {
+        std::vector<host::CastRay> rays;
+        std::string error;
+        ASSERT_TRUE(host::CastDocumentRays(doc, {{x, y}}, eye, rays, error)) << error;
+        ASSERT_EQ(rays.size(), 1u);
+        const Matrix64 m = camera->GetMg();
+        const Vector64 d = rays[0].origin - m.offset;
+        offset = Vector64(Dot(d, m.axisX), Dot(d, m.axisY), Dot(d, m.axisZ));
+        const Vector64& v = rays[0].direction;
+        dir = Vector64(Dot(v, m.axisX), Dot(v, m.axisY), Dot(v, m.axisZ));
+    }
+};
+
+// Axis 1 on a panorama: along the whole middle row the eyes stand opposite each other, half the
+// separation out, exactly across the ray's heading, the right eye on the ray's right.
+TEST_F(StereoRays, PanoramaEyesStandAcrossEveryRaysHeading) {
+    TagData().SetInt32(OVRINTAG_PROJECTION, OVRINTAG_PROJECTION_PANORAMA);
+    TagData().SetInt32(OVRINTAG_STEREO_AXIS, 1);
+    int checked = 0;
+    for (Float x = 0; x <= 64; x += 4) {
+        SCOPED_TRACE(testing::Message() << "column " << x);
+        Vector64 left, right, dirLeft, dirRight;
+        Eye(x, 16, 0, left, dirLeft);
+        Eye(x, 16, 1, right, dirRight);
+        const Vector64 heading = Vector64(dirRight.x, 0, dirRight.z).GetNormalized();
+        // The ray's right: heading turned a quarter turn about +Y (left-handed, y up).
+        const Vector64 rightOfRay(heading.z, 0, -heading.x);
+        EXPECT_NEAR((right - rightOfRay * 3.25).GetLength(), 0, 1e-9);
+        EXPECT_NEAR((left + rightOfRay * 3.25).GetLength(), 0, 1e-9);
+        EXPECT_NEAR((dirLeft - dirRight).GetLength(), 0, 1e-12); // parallel eyes
+        ++checked;
+    }
+    EXPECT_EQ(checked, 17);
+}
+
+// The eye examples of the other axis modes and of the fulldome's up axis, pixel by pixel: the
+// right eye of a 6.5-unit pair, camera-local.
+TEST_F(StereoRays, AxisModesTurnTheEyeAsTheirRuleSays) {
+    struct Case {
+        const char* name;
+        Int32 projection, domeAxis, stereoAxis;
+        Float x, y;
+        Vector64 eye, dir;
+    } cases[] = {
+        {"axis 1, ray along +X",
+         OVRINTAG_PROJECTION_PANORAMA,
+         0,
+         1,
+         48,
+         16,
+         {0, 0, -3.25},
+         {1, 0, 0}},
+        {"axis 1, ray along −Z",
+         OVRINTAG_PROJECTION_PANORAMA,
+         0,
+         1,
+         0,
+         16,
+         {-3.25, 0, 0},
+         {0, 0, -1}},
+        {"axis 2, ray along −Z: not turned",
+         OVRINTAG_PROJECTION_PANORAMA,
+         0,
+         2,
+         0,
+         16,
+         {3.25, 0, 0},
+         {0, 0, -1}},
+        {"axis 2, ray along +X",
+         OVRINTAG_PROJECTION_PANORAMA,
+         0,
+         2,
+         48,
+         16,
+         {0, 0, -3.25},
+         {1, 0, 0}},
+        {"axis 3, ray along +X: about the view axis",
+         OVRINTAG_PROJECTION_PANORAMA,
+         0,
+         3,
+         48,
+         16,
+         {0, 3.25, 0},
+         {1, 0, 0}},
+        {"axis 0: the eye camera",
+         OVRINTAG_PROJECTION_PANORAMA,
+         0,
+         0,
+         48,
+         16,
+         {3.25, 0, 0},
+         {1, 0, 0}},
+        // A fulldome's zenith is the view axis: its eyes turn about it. The dome's right edge
+        // looks along +X; the right eye then stands on the camera's +Y side, across the ray and
+        // the zenith (as the eye of a ray along +X turned about y stands on −Z).
+        {"fulldome, zenith",
+         OVRINTAG_PROJECTION_DOME,
+         OVRINTAG_DOME_AXIS_UP,
+         1,
+         32,
+         16,
+         {3.25, 0, 0},
+         {0, 0, 1}},
+        {"fulldome, right edge",
+         OVRINTAG_PROJECTION_DOME,
+         OVRINTAG_DOME_AXIS_UP,
+         1,
+         64,
+         16,
+         {0, 3.25, 0},
+         {1, 0, 0}},
+        {"fisheye, right edge: about the up axis",
+         OVRINTAG_PROJECTION_DOME,
+         OVRINTAG_DOME_AXIS_FORWARD,
+         1,
+         64,
+         16,
+         {0, 0, -3.25},
+         {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TagData().SetInt32(OVRINTAG_PROJECTION, c.projection);
+        TagData().SetInt32(OVRINTAG_DOME_AXIS, c.domeAxis);
+        TagData().SetInt32(OVRINTAG_STEREO_AXIS, c.stereoAxis);
+        TagData().SetFloat(OVRINTAG_DOME_FOV, PI);
+        Vector64 eye, dir;
+        Eye(c.x, c.y, 1, eye, dir);
+        EXPECT_NEAR((eye - c.eye).GetLength(), 0, 1e-9) << eye.x << ", " << eye.y << ", " << eye.z;
+        EXPECT_NEAR((dir.GetNormalized() - c.dir).GetLength(), 0, 1e-9);
+    }
+}
+
 // Columns of the red sphere's pixels in [x0, x1), averaged; NaN when it is not seen.
 double SphereColumn(const host::ImagePixels& image, int x0, int x1) {
     double sum = 0;
@@ -165,6 +314,33 @@ TEST_F(StereoPanorama, EyesSeeANearBallWithCrossedDisparityAndNoneAtConvergence)
     EXPECT_NEAR(SphereColumn(converged.lastFrame, 0, eyeWidth) -
                     SphereColumn(converged.lastFrame, eyeWidth, 2 * eyeWidth),
                 0, 0.25);
+}
+
+// A ball at each longitude in turn (0° ahead, 90° to the right, 150° behind on the right, −120°
+// behind on the left): every eye pair of an omni-directional render sees it with the same crossed
+// disparity. Fixed eyes would see none at 90° and a reversed one behind.
+TEST_F(StereoPanorama, DisparityKeepsItsSignAllAroundTheCamera) {
+    TagData().SetInt32(OVRINTAG_STEREO_AXIS, 1);
+    TagData().SetInt32(OVRINTAG_STEREO_CONVERGENCE_MODE, 0);
+    BaseObject* ball = doc->GetFirstObject();
+    while (ball && ball->GetType() != Osphere)
+        ball = ball->GetNext();
+    ASSERT_NE(ball, nullptr);
+    int checked = 0;
+    for (Float degrees : {0.0, 90.0, 150.0, -120.0}) {
+        SCOPED_TRACE(testing::Message() << "ball at " << degrees << "°");
+        const Float a = degrees * PI / 180.0;
+        ball->SetRelPos(Vector(100 * std::sin(a), 0, 100 * std::cos(a)));
+        const host::RenderOutcome out = Render(2 * eyeWidth, height);
+        const double left = SphereColumn(out.lastFrame, 0, eyeWidth);
+        const double right = SphereColumn(out.lastFrame, eyeWidth, 2 * eyeWidth);
+        // As straight ahead (see above): 8.1 columns, the left eye's image further right.
+        EXPECT_NEAR(left - right, 8.1, 0.5);
+        // Seen where the ball is: column (0.5 + longitude/360°) · 255.
+        EXPECT_NEAR((left + right) / 2, (0.5 + degrees / 360.0) * (eyeWidth - 1), 0.5);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 4);
 }
 
 TEST_F(StereoPanorama, SwappedEyesPutTheRightEyeOnTheLeft) {
