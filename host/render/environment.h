@@ -43,7 +43,7 @@ inline float FastAtan2(float y, float x) {
 
 // The panorama convention of the host world: a direction d (any length) goes to
 // u = 0.5 + atan2(d.x, d.z)/(2π), v = acos(d.y/|d|)/π, so +Z reads the image centre, +X the
-// point three quarters across and +Y the top row. v is taken as atan2(√(x² + z²), y)/π, which
+// point three quarters across and +Y the top edge. v is taken as atan2(√(x² + z²), y)/π, which
 // equals the arc cosine without normalising d and stays accurate at the poles.
 inline float EquirectU(float x, float z) {
     constexpr float inv2Pi = 0.15915494309189535f;
@@ -78,11 +78,11 @@ struct EquirectTap {
     float tx, ty; // weights of the x1 column and the y1 row
 };
 
-// The texels of a bilinear lookup between texel centres. Texel centres sit where the lens puts
-// pixel centres: u = 0 on the first column, 1 on the last (v likewise from the top row to the
-// bottom row), so a panorama rendered at the image's size through an unturned camera gives the
-// image back texel for texel. u wraps around (the panorama's seam), v clamps (the poles). Any u
-// and v are safe, NaN included.
+// The texels of a bilinear lookup between texel centres. Column i's centre sits at
+// u = (i + ½)/w and row j's at v = (j + ½)/h, as photographs, stitchers and image tools place
+// them. u wraps around, so a lookup beyond the last column's centre blends it with the first
+// (the panorama's seam); v clamps to the first and last rows' centres (the poles). Any u and v
+// are safe, NaN included.
 inline EquirectTap EquirectTapAt(const ImagePixels& image, float u, float v) {
     const int w = image.width, h = image.height;
     if (!(u >= 0.0f && u <= 1.0f)) { // off the usual range: wrap it (NaN and ±∞ become 0)
@@ -90,13 +90,15 @@ inline EquirectTap EquirectTapAt(const ImagePixels& image, float u, float v) {
         if (!(u >= 0.0f && u < 1.0f))
             u = 0.0f;
     }
-    float fx = u * float(w - 1); // in [0, w − 1]
-    fx = fx < float(w - 1) ? fx : float(w - 1);
-    const int x0 = int(fx);
-    const float tx = fx - float(x0);
-    const int x1 = x0 + 1 < w ? x0 + 1 : x0;
+    // The texel coordinate is u·w − ½; one more keeps it positive, so truncation floors it and
+    // the weight comes out exact.
+    const float fx = u * float(w) + 0.5f; // in [½, w + ½]
+    const int right = int(fx);            // 0 … w: the column whose centre is just right of u
+    const float tx = fx - float(right);
+    const int x0 = right > 0 ? right - 1 : w - 1; // left of the first centre: the last column
+    const int x1 = right < w ? right : 0;         // right of the last centre: the first column
 
-    float fy = v * float(h - 1);
+    float fy = v * float(h) - 0.5f;
     fy = fy > 0.0f ? fy : 0.0f; // NaN → 0
     fy = fy < float(h - 1) ? fy : float(h - 1);
     const int y0 = int(fy);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -26,15 +27,14 @@ protected:
             std::filesystem::remove(envPath);
     }
 
-    // Writes a w × h equirectangular environment whose texel (x, y) holds f at its position
-    // (x/(w − 1), y/(h − 1)) and makes it the document's environment; returns its RGB values.
+    // Writes a w × h equirectangular environment whose texel (x, y) holds f at its centre
+    // ((x + ½)/w, (y + ½)/h) and makes it the document's environment; returns its RGB values.
     std::vector<float> SetEnvironment(int w, int h,
                                       const std::function<void(double, double, float*)>& f) {
         std::vector<float> rgb(size_t(w) * size_t(h) * 3);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                f(double(x) / (w - 1), double(y) / (h - 1),
-                  &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]);
+                f((x + 0.5) / w, (y + 0.5) / h, &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]);
         envPath = testing_support::TempImagePath("environment.exr");
         EXPECT_TRUE(testing_support::WriteRgbImage(envPath, w, h, rgb));
         doc->GetDataInstance()->SetFilename(DOCUMENT_ENVIRONMENT_IMAGE, Filename(String(envPath)));
@@ -92,35 +92,53 @@ TEST_F(DocumentRender, WithoutATaggedCameraThePerspectiveCameraRendersAndTheCons
     EXPECT_LT(image.Pixel(0, 0)[1], 0.45f);
 }
 
-TEST_F(DocumentRender, PanoramaThroughAnUnturnedCameraReproducesTheEnvironment) {
-    // Smooth and periodic in u, constant along each pole; red is odd about the image centre
-    // and green falls from top to bottom, so a mirrored, turned or shifted lookup shows.
+TEST_F(DocumentRender, PanoramaThroughAnUnturnedCameraResamplesTheEnvironment) {
+    // Smooth and periodic in u; red is odd about the image centre and green falls steadily from
+    // top to bottom, so a mirrored, turned or shifted lookup shows, at the seam and the poles too.
     constexpr int w = 128, h = 64;
     const std::vector<float> env = SetEnvironment(w, h, [](double u, double v, float* c) {
         c[0] = float(0.5 + 0.3 * std::sin(2 * pi * u) * std::sin(pi * v));
-        c[1] = float(0.5 + 0.4 * std::cos(pi * v));
+        c[1] = float(0.9 - 0.8 * v);
         c[2] = float(0.5 + 0.2 * std::cos(2 * pi * u + 1.0) * std::sin(pi * v));
     });
     LensCamera(OVRINTAG_PROJECTION_PANORAMA, Vector(0, 0, 0));
     const host::ImagePixels image = Render(w, h);
     ASSERT_EQ(image.rgba.size(), size_t(w) * h * 4);
 
-    double error = 0, worst = 0;
-    int worstX = 0, worstY = 0;
+    // The lens's column x looks at u = x/(w − 1), its row y at v = y/(h − 1), so both edge
+    // columns look straight back. The environment's texel centres sit at ((i + ½)/w, (j + ½)/h):
+    // each pixel is the bilinear mix at texel coordinates (u·w − ½, v·h − ½), wrapping across the
+    // seam and clamped to the top and bottom rows' centres. The first and last rows look
+    // straight up and down, where longitude means nothing: there only green, which depends on
+    // the latitude alone, is compared.
+    const auto texel = [&](int i, int j, int c) {
+        return double(env[(size_t(j) * size_t(w) + size_t((i + w) % w)) * 3 + size_t(c)]);
+    };
+    double worst = 0;
+    int worstX = 0, worstY = 0, compared = 0;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 3; ++c) {
-                const double e = std::abs(image.Pixel(x, y)[c] -
-                                          env[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(c)]);
-                error += e;
+        for (int x = 0; x < w; ++x) {
+            const double tx = double(x) / (w - 1) * w - 0.5;
+            const double ty = std::clamp(double(y) / (h - 1) * h - 0.5, 0.0, double(h - 1));
+            const int i = int(std::floor(tx)), j = std::min(int(ty), h - 2);
+            const double fx = tx - i, fy = ty - j;
+            const bool pole = y == 0 || y == h - 1;
+            for (int c = pole ? 1 : 0; c < (pole ? 2 : 3); ++c) {
+                ++compared;
+                const double top = texel(i, j, c) + (texel(i + 1, j, c) - texel(i, j, c)) * fx;
+                const double bottom =
+                    texel(i, j + 1, c) + (texel(i + 1, j + 1, c) - texel(i, j + 1, c)) * fx;
+                const double e = std::abs(image.Pixel(x, y)[c] - (top + (bottom - top) * fy));
                 if (e > worst) {
                     worst = e;
                     worstX = x;
                     worstY = y;
                 }
             }
-    const double mean = error / (w * h * 3);
-    EXPECT_LT(mean, 1e-3) << "worst " << worst << " at (" << worstX << ", " << worstY << ")";
+        }
+    // Float rounding only: half a texel off would be 6 · 10⁻³ in green and up to 7 · 10⁻³ in red.
+    EXPECT_EQ(compared, w * (h - 2) * 3 + w * 2);
+    EXPECT_LT(worst, 1e-5) << "at (" << worstX << ", " << worstY << ")";
     EXPECT_EQ(image.Pixel(w / 2, h / 2)[3], 1.0f);
 }
 
@@ -177,7 +195,8 @@ TEST_F(DocumentRender, DomeLookingUpPutsTheZenithAtTheCentrePixel) {
     ASSERT_GT(sum, 0.0);
     EXPECT_NEAR(sx / sum, 32.0, 0.05);
     EXPECT_NEAR(sy / sum, 32.0, 0.05);
-    EXPECT_NEAR(image.Pixel(32, 32)[0], 1.0f, 1e-3);
+    // The zenith reads the top row, whose centre lies half a row (π/256) below the pole.
+    EXPECT_NEAR(image.Pixel(32, 32)[0], std::pow(std::cos(3 * pi / 256), 2), 1e-6);
     EXPECT_EQ(image.Pixel(32, 32)[0], brightest);
     EXPECT_EQ(image.Pixel(32, 20)[0], 0.0f); // 12 pixels off the centre: beyond the cap
     // The corners lie outside the dome circle: opaque black.

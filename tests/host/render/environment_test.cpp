@@ -11,9 +11,9 @@ namespace {
 using host::DirectionToEquirect;
 using host::Rgba;
 
-// An image whose texels hold their own position: R = x/(w − 1), G = y/(h − 1). A bilinear lookup
-// of a linear ramp is exact, so away from the seam and the clamped poles it returns (u, v).
-host::ImagePixels PositionImage(int w, int h) {
+// An image whose texels hold where they look, in degrees: R = the longitude of the texel's centre,
+// ((x + ½)/w − ½)·360, and G = its latitude, (½ − (y + ½)/h)·180.
+host::ImagePixels GeoImage(int w, int h) {
     host::ImagePixels image;
     image.width = w;
     image.height = h;
@@ -21,12 +21,25 @@ host::ImagePixels PositionImage(int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             float* p = &image.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
-            p[0] = float(x) / float(w - 1);
-            p[1] = float(y) / float(h - 1);
+            p[0] = float(((x + 0.5) / w - 0.5) * 360.0);
+            p[1] = float((0.5 - (y + 0.5) / h) * 180.0);
             p[2] = 0.0f;
             p[3] = 1.0f;
         }
     return image;
+}
+
+// The unit direction at a longitude (0 ahead along +Z, 90 right along +X) and latitude (90 up).
+Vector64 Toward(double longitude, double latitude) {
+    const double lon = longitude * PI / 180, lat = latitude * PI / 180;
+    return {std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon)};
+}
+
+std::filesystem::path TempDir() {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ovrin_env_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
 }
 
 TEST(Equirect, DirectionsGoToTheHostWorldsPanoramaPositions) {
@@ -92,20 +105,22 @@ TEST(Equirect, BilinearLookupBetweenTexelsWrapsInUAndClampsInV) {
         const char* name;
         float u, v, expected;
     } cases[] = {
-        // Texel centres at u = x/3 and v = y: the first column at u = 0, the last at u = 1.
-        {"texel (1, 0) centre", 1 / 3.0f, 0.0f, 10},
-        {"texel (2, 1) centre", 2 / 3.0f, 1.0f, 120},
-        {"halfway between (1, 0) and (2, 0)", 0.5f, 0.0f, 15},
-        {"quarter way from (1, 0) to (2, 0)", 1.25f / 3, 0.0f, 12.5f},
-        {"midway between the rows", 1 / 3.0f, 0.5f, 60},
+        // Column x's centre at u = (x + ½)/4, row y's at v = (y + ½)/2.
+        {"texel (1, 0) centre", 0.375f, 0.25f, 10},
+        {"texel (2, 1) centre", 0.625f, 0.75f, 120},
+        {"halfway between (1, 0) and (2, 0)", 0.5f, 0.25f, 15},
+        {"quarter way from (1, 0) to (2, 0)", 0.4375f, 0.25f, 12.5f},
+        {"midway between the rows", 0.375f, 0.5f, 60},
         {"the centre of four texels", 0.5f, 0.5f, 65},
-        {"u = 0 is the first column", 0.0f, 0.0f, 0},
-        {"u = 1 is the last column", 1.0f, 0.0f, 30},
-        {"just before u = 1 blends the last two columns", 0.9f, 0.0f, 27},
-        {"u beyond 1 wraps", 1 + 1 / 3.0f, 0.0f, 10},
-        {"negative u wraps", -2 / 3.0f, 0.0f, 10},
-        {"v above the top clamps", 1 / 3.0f, -3.0f, 10},
-        {"v below the bottom clamps", 1 / 3.0f, 7.0f, 110},
+        {"u = 0 is halfway across the seam", 0.0f, 0.25f, 15},
+        {"u = 1 is the same place", 1.0f, 0.25f, 15},
+        {"a quarter texel past the last centre blends in the first column", 0.9375f, 0.25f, 22.5f},
+        {"a quarter texel before the first centre blends in the last column", 0.0625f, 0.25f, 7.5f},
+        {"u beyond 1 wraps", 1.375f, 0.25f, 10},
+        {"negative u wraps", -0.625f, 0.25f, 10},
+        {"v = 0, above the top row's centre, clamps to it", 0.375f, 0.0f, 10},
+        {"v above the top clamps", 0.375f, -3.0f, 10},
+        {"v below the bottom clamps", 0.375f, 7.0f, 110},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,26 +140,50 @@ TEST(Equirect, BilinearLookupBetweenTexelsWrapsInUAndClampsInV) {
         }
 }
 
-TEST(Equirect, EnvironmentLooksUpItsImageAlongTheRay) {
+TEST(EnvironmentImage, RaysReadTexelCentresWhereImageToolsPutThemAndBlendAcrossTheSeam) {
+    // 64 × 32 texels, 5.625° each way, written as a float EXR and loaded as a scene loads it.
+    constexpr int w = 64, h = 32;
+    constexpr double step = 5.625;
+    const auto lon = [](int x) { return (x + 0.5) * step - 180; }; // column x's centre
+    const auto lat = [](int y) { return 90 - (y + 0.5) * step; };  // row y's centre
+    const std::filesystem::path dir = TempDir();
+    const std::string path = (dir / "geo.exr").string();
+    std::string error;
+    ASSERT_TRUE(host::WriteImageFile(path, GeoImage(w, h), {}, error)) << error;
     host::Environment env;
-    env.image = std::make_shared<host::ImagePixels>(PositionImage(64, 32));
+    ASSERT_TRUE(host::LoadEnvironmentImage(path, env, error)) << error;
+    std::filesystem::remove_all(dir);
+
     const Vector64 origin(5, 7, -9), sun(0, 1, 0);
     struct Case {
         const char* name;
-        Vector64 dir;
-        float r, g;
+        double longitude, latitude; // where the ray looks
+        double r, g;                // what it reads
     } cases[] = {
-        {"ahead", {0, 0, 1}, 0.5f, 0.5f},
-        {"right", {1, 0, 0}, 0.75f, 0.5f},
-        {"left", {-1, 0, 0}, 0.25f, 0.5f},
-        {"up reads the top row", {0, 1, 0}, 0.5f, 0.0f},
-        {"down reads the bottom row", {0, -1, 0}, 0.5f, 1.0f},
+        {"texel (0, 0)", lon(0), lat(0), lon(0), lat(0)},
+        {"texel (63, 31)", lon(63), lat(31), lon(63), lat(31)},
+        {"texel (17, 9)", lon(17), lat(9), lon(17), lat(9)},
+        {"texel (32, 16), half a texel right of and below ahead", lon(32), lat(16), lon(32),
+         lat(16)},
+        {"halfway between (40, 5) and (41, 5)", lon(40) + step / 2, lat(5), (lon(40) + lon(41)) / 2,
+         lat(5)},
+        {"halfway between (40, 5) and (40, 6)", lon(40), lat(5) - step / 2, lon(40),
+         (lat(5) + lat(6)) / 2},
+        {"ahead: the corner of texels (31, 15) to (32, 16)", 0, 0, 0, 0},
+        {"straight back: halfway across the seam", 180, lat(9), (lon(63) + lon(0)) / 2, lat(9)},
+        {"a quarter texel past the last column", lon(63) + step / 4, lat(9),
+         0.75 * lon(63) + 0.25 * lon(0), lat(9)},
+        {"a quarter texel before the first column", lon(0) - step / 4, lat(9),
+         0.25 * lon(63) + 0.75 * lon(0), lat(9)},
+        {"straight up: the top row, halfway between the middle columns", 0, 90, 0, lat(0)},
+        {"straight down: the bottom row", 0, -90, 0, lat(31)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Rgba s = env.Look(origin, c.dir, sun);
-        EXPECT_NEAR(s.r, c.r, 1e-5);
-        EXPECT_NEAR(s.g, c.g, 1e-5);
+        const Rgba s = env.Look(origin, Toward(c.longitude, c.latitude), sun);
+        // A thousandth of a degree; reading half a texel off would be 2.8° off.
+        EXPECT_NEAR(s.r, c.r, 1e-3);
+        EXPECT_NEAR(s.g, c.g, 1e-3);
         EXPECT_EQ(s.a, 1.0f);
     }
 }
@@ -183,10 +222,8 @@ TEST(ProceduralSky, BlueAboveGroundBelowSunBrightestTowardTheLight) {
 }
 
 TEST(EnvironmentImage, LoadsFloatPixelsAndReportsAMissingFile) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("ovrin_env_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    host::ImagePixels hdr = PositionImage(8, 4);
+    const std::filesystem::path dir = TempDir();
+    host::ImagePixels hdr = GeoImage(8, 4);
     hdr.rgba[0] = 7.25f; // beyond 1: kept as it is
     std::string error;
     const std::string path = (dir / "sky.exr").string();

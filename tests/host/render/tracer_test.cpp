@@ -53,13 +53,13 @@ TEST(Tracer, UniformEnvironmentGivesItsColourInEveryPixel) {
 }
 
 TEST(Tracer, EnvironmentOrientationThroughTheTracer) {
-    // The texels hold their u in red and their v in green (see environment_test).
+    // The texels hold the u and v of their centres in red and green (see environment_test).
     auto image = std::make_shared<host::ImagePixels>();
     image->width = 128;
     image->height = 64;
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 128; ++x)
-            image->rgba.insert(image->rgba.end(), {float(x) / 127, float(y) / 63, 0, 1});
+            image->rgba.insert(image->rgba.end(), {(x + 0.5f) / 128, (y + 0.5f) / 64, 0, 1});
     host::RenderScene scene;
     scene.environment.image = image;
     host::Tracer tracer;
@@ -73,7 +73,7 @@ TEST(Tracer, EnvironmentOrientationThroughTheTracer) {
         {"+Z reads the image centre", {0, 0, 3}, 0.5f, 0.5f},
         {"+X reads u = 0.75", {2, 0, 0}, 0.75f, 0.5f},
         {"-X reads u = 0.25", {-2, 0, 0}, 0.25f, 0.5f},
-        {"up reads the top row", {0, 5, 0}, 0.5f, 0.0f},
+        {"up reads the top row's centre", {0, 5, 0}, 0.5f, 0.5f / 64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
