@@ -3,6 +3,7 @@
 #include "c4d_basedocument.h"
 #include "c4d_renderdata.h"
 #include "document_render.h"
+#include "option_values.h"
 #include "plugin_registry.h"
 #include "plugin_session.h"
 #include "presets.h"
@@ -29,23 +30,6 @@ void addCommon(CLI::App* cmd, CommonOptions& common, bool threads) {
 
 std::optional<CliError> failure(std::string message, int code = exitBadInput) {
     return CliError{std::move(message), code};
-}
-
-// Parses "A-B" into a frame range.
-bool parseFrames(const std::string& text, int& first, int& last) {
-    const size_t dash = text.find('-', 1);
-    try {
-        if (dash == std::string::npos)
-            return false;
-        size_t used = 0;
-        first = std::stoi(text.substr(0, dash), &used);
-        if (used != dash)
-            return false;
-        last = std::stoi(text.substr(dash + 1), &used);
-        return used == text.size() - dash - 1 && last >= first;
-    } catch (const std::exception&) {
-        return false;
-    }
 }
 
 // Checks that OUT's folder exists before any rendering work.
@@ -141,8 +125,10 @@ std::optional<CliError> Commands::RenderWithOptions(BaseDocument* doc, host::Ren
 
 std::optional<CliError> Commands::RunRender() {
     host::RenderJob job;
-    if (!frames_.empty() && !parseFrames(frames_, job.firstFrame, job.lastFrame))
-        return failure("--frames \"" + frames_ + "\" is not a range A-B with A <= B");
+    if (!frames_.empty()) {
+        if (auto bad = ParseFrames("--frames", frames_, job.firstFrame, job.lastFrame))
+            return bad;
+    }
     if (render_->count("--frame"))
         job.firstFrame = job.lastFrame = frame_;
     if (auto bad = checkOutput(output_))
@@ -166,8 +152,10 @@ std::optional<CliError> Commands::RunReproject() {
     if (!preset)
         return failure("unknown preset \"" + preset_ + "\" (" + PresetNames() + ")");
     int width = preset->width, height = preset->height;
-    if (!size_.empty() && !ParseSize(size_, width, height))
-        return failure("--size \"" + size_ + "\" is not WxH with positive sizes");
+    if (!size_.empty()) {
+        if (auto bad = ParseSize("--size", size_, width, height))
+            return bad;
+    }
     if (!std::filesystem::is_regular_file(image_))
         return failure("cannot read image \"" + image_ + "\": no such file");
     if (auto bad = checkOutput(output_))

@@ -2,6 +2,8 @@
 #include "commands.h"
 
 #include "document_render.h"
+#include "json_file.h"
+#include "option_values.h"
 #include "plugin_session.h"
 #include "presets.h"
 #include "scene_setup.h"
@@ -12,38 +14,14 @@
 
 namespace app {
 
-namespace {
-
-bool parsePixel(const std::string& text, double& x, double& y) {
-    const size_t comma = text.find(',');
-    if (comma == std::string::npos)
-        return false;
-    try {
-        size_t used = 0;
-        x = std::stod(text.substr(0, comma), &used);
-        if (used != comma)
-            return false;
-        y = std::stod(text.substr(comma + 1), &used);
-        return used == text.size() - comma - 1;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-nlohmann::ordered_json vectorJson(const Vector64& v) {
-    return nlohmann::ordered_json::array({v.x, v.y, v.z});
-}
-
-} // namespace
-
 std::optional<CliError> RaysCommand(const std::string& scene, const std::string& presetName,
                                     const std::string& size, const std::vector<std::string>& pixels,
                                     int pass, const CommonOptions& common) {
     std::vector<std::pair<double, double>> positions;
     for (const std::string& p : pixels) {
         double x = 0, y = 0;
-        if (!parsePixel(p, x, y))
-            return CliError{"--pixel \"" + p + "\" is not X,Y"};
+        if (auto bad = ParsePixel("--pixel", p, x, y))
+            return bad;
         positions.emplace_back(x, y);
     }
     if (scene.empty() == presetName.empty())
@@ -58,8 +36,10 @@ std::optional<CliError> RaysCommand(const std::string& scene, const std::string&
         if (!preset)
             return CliError{"unknown preset \"" + presetName + "\" (" + PresetNames() + ")"};
         int width = preset->width, height = preset->height;
-        if (!size.empty() && !ParseSize(size, width, height))
-            return CliError{"--size \"" + size + "\" is not WxH with positive sizes"};
+        if (!size.empty()) {
+            if (auto bad = ParseSize("--size", size, width, height))
+                return bad;
+        }
         doc = ReprojectDocument("", *preset, width, height, error);
     } else {
         doc = LoadScene(scene, error);
@@ -74,8 +54,8 @@ std::optional<CliError> RaysCommand(const std::string& scene, const std::string&
         const nlohmann::ordered_json line = {{"pass", r.pass},
                                              {"x", r.x},
                                              {"y", r.y},
-                                             {"origin", vectorJson(r.origin)},
-                                             {"direction", vectorJson(r.direction)}};
+                                             {"origin", host::VectorToJson(r.origin)},
+                                             {"direction", host::VectorToJson(r.direction)}};
         std::printf("%s\n", line.dump().c_str());
     }
     return std::nullopt;

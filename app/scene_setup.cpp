@@ -1,7 +1,6 @@
 #include "scene_setup.h"
 
 #include "Ovrin360CamVP/ovp_ids.h"
-#include "OvrinTag/otag_ids.h"
 #include "c4d_basedocument.h"
 #include "c4d_basedraw.h"
 #include "c4d_baseobject.h"
@@ -11,8 +10,6 @@
 #include "ovrin/ovrin_plugin_ids.h"
 #include "scene/scene_file.h"
 #include "scene/scene_params.h"
-
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 
@@ -35,12 +32,6 @@ DocumentPtr LoadScene(const std::string& path, CliError& error) {
 
 namespace {
 
-BaseObject* firstTaggedCamera(BaseObject* op) {
-    return host::FirstObjectWhere(op, [](BaseObject* o) {
-        return o->GetType() == Ocamera && o->GetTag(ID_OVRINTAG) != nullptr;
-    });
-}
-
 BaseVideoPost* ovrinVideoPost(RenderData* rd) {
     for (BaseVideoPost* vp = rd ? rd->GetFirstVideoPost() : nullptr; vp; vp = vp->GetNext())
         if (vp->GetType() == ID_OVRIN360CAMVP)
@@ -49,12 +40,6 @@ BaseVideoPost* ovrinVideoPost(RenderData* rd) {
 }
 
 } // namespace
-
-BaseObject* RenderCamera(BaseDocument* doc) {
-    BaseDraw* bd = doc->GetRenderBaseDraw();
-    BaseObject* cam = bd ? bd->GetSceneCamera(doc) : nullptr;
-    return cam ? cam : firstTaggedCamera(doc->GetFirstObject());
-}
 
 bool ApplyOverrides(BaseDocument* doc, const std::vector<std::string>& sets, CliError& error) {
     for (const std::string& set : sets) {
@@ -66,41 +51,36 @@ bool ApplyOverrides(BaseDocument* doc, const std::vector<std::string>& sets, Cli
         const std::string where = set.substr(0, dot), key = set.substr(dot + 1, eq - dot - 1),
                           text = set.substr(eq + 1);
         BaseList2D* node = nullptr;
+        std::string missing; // what the scene lacks when node stays null
         if (where == "tag") {
-            BaseObject* cam = RenderCamera(doc);
+            BaseObject* cam = host::RenderCamera(doc);
             node = cam ? cam->GetTag(ID_OVRINTAG) : nullptr;
+            missing =
+                cam ? "the render camera \"" + cam->GetName().GetStdString() + "\" has no Ovrin tag"
+                    : "the scene has no render camera (none linked to the render view, "
+                      "none with an Ovrin tag switched on and rendering)";
         } else if (where == "vp") {
             node = ovrinVideoPost(doc->GetActiveRenderData());
+            missing = "the scene has no Ovrin render effect";
         } else if (where == "render") {
             node = doc->GetActiveRenderData();
+            missing = "the scene has no render settings";
         } else {
             error = {"--set \"" + set + "\": unknown place \"" + where + "\" (tag, vp or render)"};
             return false;
         }
         if (!node) {
-            error = {"--set \"" + set + "\": the scene has no " +
-                     (where == "tag"  ? "Ovrin camera tag"
-                      : where == "vp" ? "Ovrin render effect"
-                                      : "render settings")};
+            error = {"--set \"" + set + "\": " + missing};
             return false;
         }
-        host::ParamRef ref;
+        // A person's edit, so the node reacts as to a change in its attributes; files named
+        // relative to the current folder.
         std::string why;
-        if (!host::ResolveParameter(host::SceneDescription(node), key, ref, why)) {
+        if (!host::SetParameterFromText(
+                node, key, text, {std::filesystem::current_path().string(), true, nullptr}, why)) {
             error = {"--set \"" + set + "\": " + why};
             return false;
         }
-        nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
-        if (value.is_discarded())
-            value = text; // a bare word: text, or the symbol of a choice
-        GeData data;
-        std::string linkPath;
-        if (!host::ParameterFromJson(value, ref, std::filesystem::current_path().string(), data,
-                                     &linkPath, why)) {
-            error = {"--set \"" + set + "\": " + why};
-            return false;
-        }
-        node->SetParameter(DescID(ref.id), data, DESCFLAGS_SET_NONE);
     }
     return true;
 }
@@ -130,7 +110,7 @@ DocumentPtr ReprojectDocument(const std::string& image, const Preset& preset, in
 bool CreatePresetCamera(BaseDocument* doc, const Preset& preset, CliError& error) {
     BaseObject* camera = doc->GetActiveObject();
     if (!camera || camera->GetType() != Ocamera)
-        camera = RenderCamera(doc);
+        camera = host::RenderCamera(doc);
     if (!camera)
         camera = host::FirstCamera(doc->GetFirstObject());
     if (!camera) {
@@ -147,24 +127,6 @@ bool CreatePresetCamera(BaseDocument* doc, const Preset& preset, CliError& error
     const bool ok = ApplyPreset(doc, camera, preset, error);
     SetActiveDocument(previous);
     return ok;
-}
-
-bool ParseSize(const std::string& text, int& width, int& height) {
-    const size_t x = text.find('x');
-    if (x == std::string::npos)
-        return false;
-    try {
-        size_t used = 0;
-        width = std::stoi(text.substr(0, x), &used);
-        if (used != x)
-            return false;
-        height = std::stoi(text.substr(x + 1), &used);
-        if (used != text.size() - x - 1)
-            return false;
-    } catch (const std::exception&) {
-        return false;
-    }
-    return width > 0 && height > 0;
 }
 
 } // namespace app

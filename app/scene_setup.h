@@ -10,7 +10,6 @@
 #include <vector>
 
 class BaseDocument;
-class BaseObject;
 
 namespace app {
 
@@ -22,9 +21,10 @@ using DocumentPtr = std::unique_ptr<BaseDocument, DocumentDeleter>;
 // The scene file at path, or the built-in demo scene when path is empty.
 DocumentPtr LoadScene(const std::string& path, CliError& error);
 
-// Applies "where.KEY=VALUE" overrides: where is tag (the render camera's Ovrin tag), vp (the
-// render effect in the active render settings) or render (the active render settings); KEY a
-// parameter symbol or number; VALUE JSON (a bare word is taken as text or a choice symbol).
+// Applies "where.KEY=VALUE" overrides: where is tag (the Ovrin tag of host::RenderCamera), vp
+// (the render effect in the active render settings) or render (the active render settings); KEY
+// a parameter symbol or number; VALUE as host::SetParameterFromText reads it (a link names its
+// target by scene path, a relative file name is taken from the current folder).
 bool ApplyOverrides(BaseDocument* doc, const std::vector<std::string>& sets, CliError& error);
 
 // A document that looks at the equirectangular image (an empty path: the procedural sky) from
@@ -35,11 +35,5 @@ DocumentPtr ReprojectDocument(const std::string& image, const Preset& preset, in
 // Sets the scene's camera up for preset: the active camera, else the render camera, else the
 // first camera, else a new one. Ovrin tags it carries are replaced, so the preset decides.
 bool CreatePresetCamera(BaseDocument* doc, const Preset& preset, CliError& error);
-
-// The camera the render effect renders through (render view link, else first tagged camera).
-BaseObject* RenderCamera(BaseDocument* doc);
-
-// Parses "WxH" into two positive sizes.
-bool ParseSize(const std::string& text, int& width, int& height);
 
 } // namespace app

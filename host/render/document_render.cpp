@@ -160,9 +160,10 @@ private:
         return true;
     }
 
+    // The lens's camera where there is one; a scene without one renders through its first
+    // camera (the host has no editor camera to fall back on).
     bool FindPinholeCamera(std::string& error) {
-        BaseDraw* bd = doc_->GetRenderBaseDraw();
-        camera_ = bd ? bd->GetSceneCamera(doc_) : nullptr;
+        camera_ = RenderCamera(doc_);
         if (!camera_)
             camera_ = FirstCamera(doc_->GetFirstObject());
         if (!camera_) {

@@ -1,7 +1,9 @@
 #include "document_scene.h"
 
 #include "c4d_basedocument.h"
+#include "c4d_basedraw.h"
 #include "c4d_baseobject.h"
+#include "c4d_basetag.h"
 
 namespace host {
 
@@ -46,6 +48,20 @@ void collect(const BaseObject* op, RenderScene& scene, bool& lightFound) {
 }
 
 } // namespace
+
+BaseObject* FirstOvrinTagCamera(BaseObject* op) {
+    return FirstObjectWhere(op, [](const BaseObject* o) {
+        const BaseTag* tag = o->GetType() == Ocamera ? o->GetTag(ovrinTagType) : nullptr;
+        return tag && tag->GetDataInstance()->GetBool(ovrinTagEnabled) &&
+               o->GetRenderMode() != MODE_OFF;
+    });
+}
+
+BaseObject* RenderCamera(BaseDocument* doc) {
+    BaseDraw* bd = doc->GetRenderBaseDraw();
+    BaseObject* linked = bd ? bd->GetSceneCamera(doc) : nullptr;
+    return linked ? linked : FirstOvrinTagCamera(doc->GetFirstObject());
+}
 
 bool DocumentToRenderScene(const BaseDocument& doc, RenderScene& scene, std::string& error) {
     scene = RenderScene();

@@ -1,5 +1,7 @@
 #include "tracer.h"
 
+#include "ge_matrix.h"
+
 #include <embree3/rtcore.h>
 
 #include <algorithm>
@@ -14,20 +16,11 @@ namespace {
 
 constexpr float infinity = std::numeric_limits<float>::infinity();
 
-// Inverse of an affine matrix; false when it is singular.
-bool Invert(const Matrix64& m, Matrix64& out) {
-    const Vector64 &a = m.axisX, &b = m.axisY, &c = m.axisZ;
-    const Vector64 bc = Cross(b, c), ca = Cross(c, a), ab = Cross(a, b);
-    const double det = Dot(a, bc);
-    if (!(std::abs(det) > 1e-300) || !std::isfinite(det))
-        return false;
-    // The rows of the inverse are the cross products over the determinant; stored by columns.
-    const double s = 1.0 / det;
-    out.axisX = Vector64(bc.x, ca.x, ab.x) * s;
-    out.axisY = Vector64(bc.y, ca.y, ab.y) * s;
-    out.axisZ = Vector64(bc.z, ca.z, ab.z) * s;
-    out.offset = -out.TransformVector(m.offset);
-    return true;
+// Whether m inverts to a usable matrix: a finite determinant clear of zero. The host's
+// MatrixInverse turns only an exact zero into the identity, which a sphere must not get.
+bool Invertible(const Matrix64& m) {
+    const double det = Dot(m.axisX, Cross(m.axisY, m.axisZ));
+    return std::abs(det) > 1e-300 && std::isfinite(det);
 }
 
 // A sphere as a unit sphere under a transform, intersected analytically (an Embree user
@@ -307,8 +300,9 @@ bool Tracer::Build(const RenderScene& scene, std::string& error) {
         SphereShape& shape = im.sphereShapes[i];
         const Matrix64 scale({0, 0, 0}, {s.radius, 0, 0}, {0, s.radius, 0}, {0, 0, s.radius});
         shape.worldFromUnit = s.transform * scale;
-        if (!(s.radius > 0.0) || !Invert(shape.worldFromUnit, shape.unitFromWorld))
+        if (!(s.radius > 0.0) || !Invertible(shape.worldFromUnit))
             continue; // no volume, nothing to see
+        shape.unitFromWorld = MatrixInverse(shape.worldFromUnit);
         shape.ready.store(true, std::memory_order_release);
         RTCGeometry g = rtcNewGeometry(im.device, RTC_GEOMETRY_TYPE_USER);
         rtcSetGeometryUserPrimitiveCount(g, 1);

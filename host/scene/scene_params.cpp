@@ -1,6 +1,11 @@
 #include "scene_params.h"
 
+#include "c4d_basedocument.h"
+#include "c4d_baselink.h"
 #include "c4d_baselist.h"
+#include "c4d_baseobject.h"
+#include "c4d_basetag.h"
+#include "c4d_renderdata.h"
 #include "host_descriptions.h"
 #include "json_file.h"
 #include "plugin_registry.h"
@@ -16,30 +21,13 @@ namespace {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-std::string quoted(const std::string& s) {
-    return "\"" + s + "\"";
-}
-
 bool fail(std::string& error, const ParamRef& p, const std::string& what) {
-    error = "parameter " + quoted(p.key) + " " + what;
+    error = "parameter " + Quoted(p.key) + " " + what;
     return false;
 }
 
 bool wrongKind(std::string& error, const ParamRef& p, const char* expected, const json& v) {
     return fail(error, p, std::string("must be ") + expected + ", not " + JsonKind(v));
-}
-
-bool isVector(const json& v) {
-    return v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() &&
-           v[2].is_number();
-}
-
-Vector toVector(const json& v) {
-    return {v[0].get<Float>(), v[1].get<Float>(), v[2].get<Float>()};
-}
-
-template <typename J> J fromVector(const Vector& v) {
-    return J::array({v.x, v.y, v.z});
 }
 
 bool finite(const Vector& v) {
@@ -72,12 +60,12 @@ bool readTime(const json& v, const ParamRef& p, GeData& out, std::string& error)
 }
 
 bool readMatrix(const json& v, const ParamRef& p, GeData& out, std::string& error) {
-    if (!hasKeys(v, {"offset", "x", "y", "z"}) || !isVector(v["offset"]) || !isVector(v["x"]) ||
-        !isVector(v["y"]) || !isVector(v["z"]))
+    if (!hasKeys(v, {"offset", "x", "y", "z"}) || !IsJsonVector(v["offset"]) ||
+        !IsJsonVector(v["x"]) || !IsJsonVector(v["y"]) || !IsJsonVector(v["z"]))
         return wrongKind(error, p,
                          "a matrix {\"offset\", \"x\", \"y\", \"z\"} of three numbers each", v);
-    out =
-        GeData(Matrix(toVector(v["offset"]), toVector(v["x"]), toVector(v["y"]), toVector(v["z"])));
+    out = GeData(Matrix(JsonToVector(v["offset"]), JsonToVector(v["x"]), JsonToVector(v["y"]),
+                        JsonToVector(v["z"])));
     return true;
 }
 
@@ -113,12 +101,6 @@ bool readLink(const json& v, const ParamRef& p, GeData& out, std::string* linkPa
     return true;
 }
 
-Filename resolve(const std::string& path, const std::string& baseDir) {
-    if (path.empty() || baseDir.empty() || std::filesystem::path(path).is_absolute())
-        return Filename(String(path));
-    return Filename(String((std::filesystem::path(baseDir) / path).lexically_normal().string()));
-}
-
 bool readInt(const json& v, const ParamRef& p, GeData& out, std::string& error) {
     if (v.is_string() && p.entry && !p.entry->cycle.empty()) {
         const std::string s = v.get<std::string>();
@@ -136,15 +118,14 @@ bool readInt(const json& v, const ParamRef& p, GeData& out, std::string& error) 
                 choices += (choices.empty() ? "" : ", ") + name;
         }
         return fail(error, p,
-                    "has no choice " + quoted(s) + " (choices: " +
+                    "has no choice " + Quoted(s) + " (choices: " +
                         (choices.empty() ? "" : choices + " or ") + "a whole number)");
     }
     if (!v.is_number_integer())
         return wrongKind(error, p, "a whole number", v);
-    const Int64 n = v.get<Int64>();
-    if (n < INT32_MIN || n > INT32_MAX)
+    if (!InInt32Range(v))
         return fail(error, p, "is out of the Int32 range");
-    out = GeData(Int32(n));
+    out = GeData(Int32(v.get<Int64>()));
     return true;
 }
 
@@ -165,14 +146,14 @@ bool readUntyped(const json& v, const ParamRef& p, const std::string& baseDir, G
         out = GeData(String(v.get<std::string>()));
         return true;
     }
-    if (isVector(v)) {
-        out = GeData(toVector(v));
+    if (IsJsonVector(v)) {
+        out = GeData(JsonToVector(v));
         return true;
     }
     if (v.is_null() || hasKeys(v, {"link"}))
         return readLink(v, p, out, linkPath, error);
     if (hasKeys(v, {"file"}) && v["file"].is_string()) {
-        out = GeData(resolve(v["file"].get<std::string>(), baseDir));
+        out = GeData(ResolveFileName(v["file"].get<std::string>(), baseDir));
         return true;
     }
     if (hasKeys(v, {"seconds"}) || hasKeys(v, {"num", "den"}))
@@ -184,17 +165,7 @@ bool readUntyped(const json& v, const ParamRef& p, const std::string& baseDir, G
     return fail(error, p, "has a value of no known kind (" + JsonKind(v) + ")");
 }
 
-} // namespace
-
-const Description* SceneDescription(const BaseList2D* node) {
-    if (!node)
-        return nullptr;
-    if (const PluginEntry* e = FindPlugin(node->GetType()))
-        return e->description.IsEmpty() ? nullptr : FindDescriptionResource(e->description);
-    return FindHostDescription(node->GetType());
-}
-
-bool ResolveParameter(const Description* d, const std::string& key, ParamRef& out,
+bool resolveParameter(const Description* d, const std::string& key, ParamRef& out,
                       std::string& error) {
     out = ParamRef();
     out.key = key;
@@ -207,7 +178,7 @@ bool ResolveParameter(const Description* d, const std::string& key, ParamRef& ou
     }
     if (used == key.size() && used > 0 && (key[0] == '-' || std::isdigit(key[0]))) {
         if (n < INT32_MIN || n > INT32_MAX) {
-            error = "parameter number " + quoted(key) + " is out of range";
+            error = "parameter number " + Quoted(key) + " is out of range";
             return false;
         }
         out.id = Int32(n);
@@ -215,7 +186,7 @@ bool ResolveParameter(const Description* d, const std::string& key, ParamRef& ou
     } else {
         out.entry = d ? d->FindSymbol(String(key)) : nullptr;
         if (!out.entry) {
-            error = "unknown parameter " + quoted(key);
+            error = "unknown parameter " + Quoted(key);
             return false;
         }
         out.id = out.entry->id[0].id;
@@ -224,7 +195,7 @@ bool ResolveParameter(const Description* d, const std::string& key, ParamRef& ou
     return true;
 }
 
-bool ParameterFromJson(const json& v, const ParamRef& p, const std::string& baseDir, GeData& out,
+bool parameterFromJson(const json& v, const ParamRef& p, const std::string& baseDir, GeData& out,
                        std::string* linkPath, std::string& error) {
     if (linkPath)
         linkPath->clear();
@@ -244,9 +215,9 @@ bool ParameterFromJson(const json& v, const ParamRef& p, const std::string& base
         out = GeData(v.get<Float>());
         return true;
     case DTYPE_VECTOR:
-        if (!isVector(v))
+        if (!IsJsonVector(v))
             return wrongKind(error, p, "a vector [x, y, z]", v);
-        out = GeData(toVector(v));
+        out = GeData(JsonToVector(v));
         return true;
     case DTYPE_MATRIX:
         return readMatrix(v, p, out, error);
@@ -257,11 +228,11 @@ bool ParameterFromJson(const json& v, const ParamRef& p, const std::string& base
         return true;
     case DTYPE_FILENAME:
         if (v.is_string()) {
-            out = GeData(resolve(v.get<std::string>(), baseDir));
+            out = GeData(ResolveFileName(v.get<std::string>(), baseDir));
             return true;
         }
         if (hasKeys(v, {"file"}) && v["file"].is_string()) {
-            out = GeData(resolve(v["file"].get<std::string>(), baseDir));
+            out = GeData(ResolveFileName(v["file"].get<std::string>(), baseDir));
             return true;
         }
         return wrongKind(error, p, "a file name", v);
@@ -274,6 +245,22 @@ bool ParameterFromJson(const json& v, const ParamRef& p, const std::string& base
     default:
         return fail(error, p, "holds no value (it is part of the layout or computed)");
     }
+}
+
+} // namespace
+
+Filename ResolveFileName(const std::string& path, const std::string& baseDir) {
+    if (path.empty() || baseDir.empty() || std::filesystem::path(path).is_absolute())
+        return Filename(String(path));
+    return Filename(String((std::filesystem::path(baseDir) / path).lexically_normal().string()));
+}
+
+const Description* SceneDescription(const BaseList2D* node) {
+    if (!node)
+        return nullptr;
+    if (const PluginEntry* e = FindPlugin(node->GetType()))
+        return e->description.IsEmpty() ? nullptr : FindDescriptionResource(e->description);
+    return FindHostDescription(node->GetType());
 }
 
 ParamRef ParameterForWriting(const Description* d, Int32 id) {
@@ -316,16 +303,16 @@ bool ParameterToJson(const GeData& v, const ParamRef& p,
     case DA_VECTOR:
         if (!finite(v.GetVector()))
             return fail(error, p, "holds a number JSON cannot hold");
-        out = fromVector<ordered_json>(v.GetVector());
+        out = VectorToJson(v.GetVector());
         return true;
     case DA_MATRIX: {
         const Matrix m = v.GetMatrix();
         if (!finite(m.offset) || !finite(m.axisX) || !finite(m.axisY) || !finite(m.axisZ))
             return fail(error, p, "holds a number JSON cannot hold");
-        out = {{"offset", fromVector<ordered_json>(m.offset)},
-               {"x", fromVector<ordered_json>(m.axisX)},
-               {"y", fromVector<ordered_json>(m.axisY)},
-               {"z", fromVector<ordered_json>(m.axisZ)}};
+        out = {{"offset", VectorToJson(m.offset)},
+               {"x", VectorToJson(m.axisX)},
+               {"y", VectorToJson(m.axisY)},
+               {"z", VectorToJson(m.axisZ)}};
         return true;
     }
     case DA_STRING:
@@ -361,6 +348,94 @@ bool ParameterToJson(const GeData& v, const ParamRef& p,
                     "holds custom data of type " + std::to_string(v.GetType()) +
                         ", which scene files cannot hold");
     }
+}
+
+namespace {
+
+void nameObject(const BaseObject* op, const std::string& place, const ScenePathVisitor& visit) {
+    visit(op, place);
+    size_t i = 0;
+    for (const BaseTag* t = op->GetFirstTag(); t; t = t->GetNext())
+        visit(t, JsonIndexed(place, "tags", i++));
+    i = 0;
+    for (const BaseObject* c = op->GetDown(); c; c = c->GetNext())
+        nameObject(c, JsonIndexed(place, "children", i++), visit);
+}
+
+// Writes data as the parameter ref of node, the way how says.
+void store(BaseList2D* node, const ParamRef& ref, const GeData& data, bool edit) {
+    if (edit)
+        node->SetParameter(DescID(ref.id), data, DESCFLAGS_SET_NONE);
+    else
+        node->GetDataInstance()->SetData(ref.id, data);
+}
+
+} // namespace
+
+void ForEachScenePath(const BaseDocument* doc, const ScenePathVisitor& visit) {
+    size_t i = 0;
+    for (const BaseList2D* s = doc->GetFirstShaderNode(); s;
+         s = static_cast<const BaseList2D*>(s->GetNext()))
+        visit(s, JsonIndexed("", "shaders", i++));
+    i = 0;
+    for (const RenderData* rd = doc->GetFirstRenderData(); rd; rd = rd->GetNext()) {
+        const std::string place = JsonIndexed("", "render", i++);
+        visit(rd, place);
+        size_t j = 0;
+        for (const BaseVideoPost* vp = rd->GetFirstVideoPost(); vp; vp = vp->GetNext())
+            visit(vp, JsonIndexed(place, "videoPosts", j++));
+    }
+    i = 0;
+    for (const BaseObject* op = doc->GetFirstObject(); op; op = op->GetNext())
+        nameObject(op, JsonIndexed("", "objects", i++), visit);
+}
+
+BaseList2D* FindScenePath(const BaseDocument* doc, const std::string& path) {
+    const BaseList2D* found = nullptr;
+    if (doc) {
+        ForEachScenePath(doc, [&](const BaseList2D* node, const std::string& p) {
+            if (!found && p == path)
+                found = node;
+        });
+    }
+    // The document's nodes are its own to change; the walk only reads them.
+    return const_cast<BaseList2D*>(found);
+}
+
+bool SetPendingLink(const PendingLink& link, const BaseDocument* doc, std::string& error) {
+    BaseList2D* target = FindScenePath(doc, link.target);
+    if (!target)
+        return fail(error, link.ref, "links to " + Quoted(link.target) + ", which does not exist");
+    store(link.node, link.ref, GeData(BaseLink(target)), link.edit);
+    return true;
+}
+
+bool SetParameterFromJson(BaseList2D* node, const std::string& key, const json& value,
+                          const ParameterWrite& how, std::string& error) {
+    ParamRef ref;
+    GeData data;
+    std::string linkPath;
+    if (!resolveParameter(SceneDescription(node), key, ref, error) ||
+        !parameterFromJson(value, ref, how.baseDir, data, &linkPath, error))
+        return false;
+    if (linkPath.empty()) {
+        store(node, ref, data, how.edit);
+        return true;
+    }
+    const PendingLink link{node, ref, linkPath, how.edit};
+    if (how.laterLinks) {
+        how.laterLinks->push_back(link);
+        return true;
+    }
+    return SetPendingLink(link, node->GetDocument(), error);
+}
+
+bool SetParameterFromText(BaseList2D* node, const std::string& key, const std::string& text,
+                          const ParameterWrite& how, std::string& error) {
+    json value = json::parse(text, nullptr, false);
+    if (value.is_discarded())
+        value = text; // a bare word: text, or the symbol of a choice
+    return SetParameterFromJson(node, key, value, how, error);
 }
 
 } // namespace host

@@ -8,6 +8,7 @@
 #include "c4d_basetag.h"
 #include "c4d_renderdata.h"
 #include "host_descriptions.h"
+#include "json_file.h"
 #include "plugin_registry.h"
 #include "scene_params.h"
 
@@ -21,19 +22,6 @@ namespace host {
 namespace {
 
 using nlohmann::ordered_json;
-
-struct Problem {
-    std::string place;
-    std::string what;
-};
-
-std::string indexed(const std::string& place, const char* list, size_t i) {
-    return (place.empty() ? "" : place + ".") + list + "[" + std::to_string(i) + "]";
-}
-
-ordered_json vec(const Vector& v) {
-    return ordered_json::array({v.x, v.y, v.z});
-}
 
 const char* modeName(Int32 mode) {
     return mode == MODE_ON ? "on" : mode == MODE_OFF ? "off" : "default";
@@ -49,7 +37,10 @@ ordered_json pluginType(Int32 type) {
 
 class Writer {
 public:
-    explicit Writer(const BaseDocument* doc) : doc_(doc) { NamePaths(); }
+    explicit Writer(const BaseDocument* doc) : doc_(doc) {
+        ForEachScenePath(
+            doc, [this](const BaseList2D* node, const std::string& path) { paths_[node] = path; });
+    }
 
     ordered_json Write() {
         ordered_json root;
@@ -68,25 +59,25 @@ public:
         else
             root["environment"] = {
                 {"sky", {{"grid", bc.GetFloat(DOCUMENT_ENVIRONMENT_GRID, 100.0)}}}};
-        root["ambient"] = vec(bc.GetVector(DOCUMENT_AMBIENT));
+        root["ambient"] = VectorToJson(bc.GetVector(DOCUMENT_AMBIENT));
 
         ordered_json shaders = ordered_json::array();
         size_t i = 0;
         for (const BaseList2D* s = doc_->GetFirstShaderNode(); s;
              s = static_cast<const BaseList2D*>(s->GetNext()), ++i)
-            shaders.push_back(Shader(s, indexed("", "shaders", i)));
+            shaders.push_back(Shader(s, JsonIndexed("", "shaders", i)));
         root["shaders"] = std::move(shaders);
 
         ordered_json render = ordered_json::array();
         i = 0;
         for (const RenderData* rd = doc_->GetFirstRenderData(); rd; rd = rd->GetNext(), ++i)
-            render.push_back(Render(rd, indexed("", "render", i)));
+            render.push_back(Render(rd, JsonIndexed("", "render", i)));
         root["render"] = std::move(render);
 
         ordered_json objects = ordered_json::array();
         i = 0;
         for (const BaseObject* op = doc_->GetFirstObject(); op; op = op->GetNext(), ++i)
-            objects.push_back(Object(op, indexed("", "objects", i)));
+            objects.push_back(Object(op, JsonIndexed("", "objects", i)));
         root["objects"] = std::move(objects);
 
         if (const BaseObject* cam = doc_->GetRenderBaseDraw()->GetSceneCamera(doc_))
@@ -95,34 +86,6 @@ public:
     }
 
 private:
-    void NamePaths() {
-        size_t i = 0;
-        for (const BaseList2D* s = doc_->GetFirstShaderNode(); s;
-             s = static_cast<const BaseList2D*>(s->GetNext()))
-            paths_[s] = indexed("", "shaders", i++);
-        i = 0;
-        for (const RenderData* rd = doc_->GetFirstRenderData(); rd; rd = rd->GetNext()) {
-            const std::string place = indexed("", "render", i++);
-            paths_[rd] = place;
-            size_t j = 0;
-            for (const BaseVideoPost* vp = rd->GetFirstVideoPost(); vp; vp = vp->GetNext())
-                paths_[vp] = indexed(place, "videoPosts", j++);
-        }
-        i = 0;
-        for (const BaseObject* op = doc_->GetFirstObject(); op; op = op->GetNext())
-            NameObject(op, indexed("", "objects", i++));
-    }
-
-    void NameObject(const BaseObject* op, const std::string& place) {
-        paths_[op] = place;
-        size_t i = 0;
-        for (const BaseTag* t = op->GetFirstTag(); t; t = t->GetNext())
-            paths_[t] = indexed(place, "tags", i++);
-        i = 0;
-        for (const BaseObject* c = op->GetDown(); c; c = c->GetNext())
-            NameObject(c, indexed(place, "children", i++));
-    }
-
     std::string PathOf(const BaseList2D* node) const {
         const auto it = paths_.find(node);
         return it != paths_.end() ? it->second : std::string();
@@ -144,7 +107,7 @@ private:
             if (!ParameterToJson(
                     *bc.GetIndexData(i), p, [this](const BaseList2D* n) { return PathOf(n); }, v,
                     error))
-                throw Problem{place, error};
+                throw JsonProblem{place, error};
             params[p.key] = std::move(v);
         }
         if (!params.empty())
@@ -173,7 +136,7 @@ private:
             v["type"] = pluginType(vp->GetType());
             Name(v, vp);
             v["enabled"] = !vp->GetBit(BIT_VPDISABLED);
-            Parameters(v, vp, indexed(place, "videoPosts", i));
+            Parameters(v, vp, JsonIndexed(place, "videoPosts", i));
             vps.push_back(std::move(v));
         }
         if (!vps.empty())
@@ -189,10 +152,10 @@ private:
                 out["type"] = k.name;
         }
         Name(out, op);
-        out["position"] = vec(op->GetRelPos());
-        out["rotation"] = vec(op->GetRelRot());
+        out["position"] = VectorToJson(op->GetRelPos());
+        out["rotation"] = VectorToJson(op->GetRelRot());
         if (op->GetRelScale() != Vector(1, 1, 1))
-            out["scale"] = vec(op->GetRelScale());
+            out["scale"] = VectorToJson(op->GetRelScale());
         if (op->GetRenderMode() != MODE_UNDEF)
             out["renderMode"] = modeName(op->GetRenderMode());
         if (op->GetEditorMode() != MODE_UNDEF)
@@ -205,7 +168,7 @@ private:
             tag["type"] =
                 t->GetType() == Tprotection ? ordered_json("protection") : pluginType(t->GetType());
             Name(tag, t);
-            Parameters(tag, t, indexed(place, "tags", i));
+            Parameters(tag, t, JsonIndexed(place, "tags", i));
             tags.push_back(std::move(tag));
         }
         if (!tags.empty())
@@ -213,7 +176,7 @@ private:
         ordered_json children = ordered_json::array();
         i = 0;
         for (const BaseObject* c = op->GetDown(); c; c = c->GetNext(), ++i)
-            children.push_back(Object(c, indexed(place, "children", i)));
+            children.push_back(Object(c, JsonIndexed(place, "children", i)));
         if (!children.empty())
             out["children"] = std::move(children);
         return out;
@@ -276,8 +239,8 @@ bool WriteScene(const BaseDocument* doc, std::string& text, std::string& error) 
     try {
         text = CompactLists(Writer(doc).Write().dump(2)) + "\n";
         return true;
-    } catch (const Problem& p) {
-        error = (p.place.empty() ? "" : p.place + ": ") + p.what;
+    } catch (const JsonProblem& p) {
+        error = JsonProblemLine("", p);
         return false;
     }
 }

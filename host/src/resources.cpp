@@ -56,151 +56,98 @@ constexpr UnitName unitNames[] = {{"float", DESC_UNIT_FLOAT},
                                   {"percent", DESC_UNIT_PERCENT},
                                   {"meter", DESC_UNIT_METER}};
 
-const char* const entryKeys[] = {"id",     "symbol", "type", "name",     "shortName",
-                                 "hidden", "open",   "min",  "max",      "step",
-                                 "unit",   "cycle",  "gui",  "readOnly", "entries"};
-
-// Thrown inside the parser only; turned into the error line at its edge.
-struct Problem {
-    std::string place;
-    std::string what;
-};
-
-std::string quoted(const std::string& s) {
-    return "\"" + s + "\"";
-}
-
-const json& member(const json& obj, const char* key, const std::string& place) {
-    if (!obj.contains(key))
-        throw Problem{place, std::string("missing \"") + key + "\""};
-    return obj.at(key);
-}
-
-Int32 asInt32(const json& v, const std::string& place, const char* key) {
-    if (!v.is_number_integer() || v.get<Int64>() < INT32_MIN || v.get<Int64>() > INT32_MAX)
-        throw Problem{place,
-                      std::string("\"") + key + "\" must be a whole number, not " + JsonKind(v)};
-    return static_cast<Int32>(v.get<Int64>());
-}
-
-String asString(const json& v, const std::string& place, const char* key) {
-    if (!v.is_string())
-        throw Problem{place, std::string("\"") + key + "\" must be a string, not " + JsonKind(v)};
-    return String(v.get<std::string>());
-}
-
-Float asNumber(const json& v, const std::string& place, const char* key) {
-    if (!v.is_number())
-        throw Problem{place, std::string("\"") + key + "\" must be a number, not " + JsonKind(v)};
-    return v.get<Float>();
-}
-
-Bool asBool(const json& v, const std::string& place, const char* key) {
-    if (!v.is_boolean())
-        throw Problem{place,
-                      std::string("\"") + key + "\" must be true or false, not " + JsonKind(v)};
-    return v.get<bool>();
-}
-
 struct DescriptionParser {
     std::vector<Description::Entry> entries;
     std::set<Int32> ids;
     std::set<std::string> symbols;
 
-    void ParseList(const json& list, const std::string& place, Int32 parent) {
-        if (!list.is_array())
-            throw Problem{place, "\"entries\" must be a list, not " + JsonKind(list)};
+    // The "entries" list of obj (the file or a group) at place.
+    void ParseList(const json& obj, const std::string& place, Int32 parent) {
+        const json& list = JsonList(obj, "entries", place);
         for (size_t i = 0; i < list.size(); ++i)
-            ParseEntry(list[i], place + "entries[" + std::to_string(i) + "]", parent);
+            ParseEntry(list[i], JsonIndexed(place, "entries", i), parent);
     }
 
     void ParseEntry(const json& e, const std::string& place, Int32 parent) {
-        if (!e.is_object())
-            throw Problem{place, "an entry must be an object, not " + JsonKind(e)};
-        for (const auto& [key, value] : e.items()) {
-            (void)value;
-            if (std::none_of(std::begin(entryKeys), std::end(entryKeys),
-                             [&](const char* k) { return key == k; }))
-                throw Problem{place, "unknown key " + quoted(key)};
-        }
+        JsonObject(e, place, "an entry");
+        JsonOnlyKeys(e, place,
+                     {"id", "symbol", "type", "name", "shortName", "hidden", "open", "min", "max",
+                      "step", "unit", "cycle", "gui", "readOnly", "entries"});
         Description::Entry entry;
-        const Int32 id = asInt32(member(e, "id", place), place, "id");
+        const Int32 id = JsonInt32(e, "id", place);
         if (!ids.insert(id).second)
-            throw Problem{place, "id " + std::to_string(id) + " is used twice"};
-        const std::string typeName =
-            asString(member(e, "type", place), place, "type").GetStdString();
+            throw JsonProblem{place, "id " + std::to_string(id) + " is used twice"};
+        const std::string typeName = JsonString(e, "type", place);
         const auto type = std::find_if(std::begin(typeNames), std::end(typeNames),
                                        [&](const TypeName& t) { return typeName == t.name; });
         if (type == std::end(typeNames))
-            throw Problem{place, "unknown type " + quoted(typeName)};
+            throw JsonProblem{place, "unknown type " + Quoted(typeName)};
         entry.dtype = type->dtype;
         entry.id = DescID(DescLevel(id, entry.dtype, 0));
         if (e.contains("symbol")) {
-            entry.symbol = asString(e.at("symbol"), place, "symbol");
+            entry.symbol = String(JsonString(e, "symbol", place));
             if (entry.symbol.IsEmpty())
-                throw Problem{place, "\"symbol\" is empty"};
+                throw JsonProblem{place, "\"symbol\" is empty"};
             if (!symbols.insert(entry.symbol.GetStdString()).second)
-                throw Problem{place,
-                              "symbol " + quoted(entry.symbol.GetStdString()) + " is used twice"};
+                throw JsonProblem{place, "symbol " + Quoted(entry.symbol.GetStdString()) +
+                                             " is used twice"};
         }
         BaseContainer& p = entry.properties;
         p.SetInt32(DESC_PARENTGROUP, parent);
         if (e.contains("name"))
-            p.SetString(DESC_NAME, asString(e.at("name"), place, "name"));
+            p.SetString(DESC_NAME, String(JsonString(e, "name", place)));
         if (e.contains("shortName"))
-            p.SetString(DESC_SHORT_NAME, asString(e.at("shortName"), place, "shortName"));
+            p.SetString(DESC_SHORT_NAME, String(JsonString(e, "shortName", place)));
         if (e.contains("hidden"))
-            p.SetBool(DESC_HIDE, asBool(e.at("hidden"), place, "hidden"));
+            p.SetBool(DESC_HIDE, JsonBool(e, "hidden", place));
         if (e.contains("readOnly"))
-            p.SetBool(DESC_READONLY, asBool(e.at("readOnly"), place, "readOnly"));
+            p.SetBool(DESC_READONLY, JsonBool(e, "readOnly", place));
         if (e.contains("open")) {
             if (entry.dtype != DTYPE_GROUP)
-                throw Problem{place, "only a group can be \"open\""};
-            p.SetInt32(DESC_DEFAULT, asBool(e.at("open"), place, "open") ? -1 : 0);
+                throw JsonProblem{place, "only a group can be \"open\""};
+            p.SetInt32(DESC_DEFAULT, JsonBool(e, "open", place) ? -1 : 0);
         }
         if (e.contains("min"))
-            p.SetFloat(DESC_MIN, asNumber(e.at("min"), place, "min"));
+            p.SetFloat(DESC_MIN, JsonNumber(e, "min", place));
         if (e.contains("max"))
-            p.SetFloat(DESC_MAX, asNumber(e.at("max"), place, "max"));
+            p.SetFloat(DESC_MAX, JsonNumber(e, "max", place));
         if (e.contains("step"))
-            p.SetFloat(DESC_STEP, asNumber(e.at("step"), place, "step"));
+            p.SetFloat(DESC_STEP, JsonNumber(e, "step", place));
         if (e.contains("gui"))
-            p.SetInt32(DESC_CUSTOMGUI, asInt32(e.at("gui"), place, "gui"));
+            p.SetInt32(DESC_CUSTOMGUI, JsonInt32(e, "gui", place));
         if (e.contains("unit")) {
-            const std::string u = asString(e.at("unit"), place, "unit").GetStdString();
+            const std::string u = JsonString(e, "unit", place);
             const auto unit = std::find_if(std::begin(unitNames), std::end(unitNames),
                                            [&](const UnitName& n) { return u == n.name; });
             if (unit == std::end(unitNames))
-                throw Problem{place, "unknown unit " + quoted(u)};
+                throw JsonProblem{place, "unknown unit " + Quoted(u)};
             p.SetInt32(DESC_UNIT, unit->unit);
         }
         if (e.contains("cycle")) {
             if (entry.dtype != DTYPE_LONG)
-                throw Problem{place, "only an int can have a \"cycle\""};
-            ParseCycle(e.at("cycle"), place + ".cycle", entry);
+                throw JsonProblem{place, "only an int can have a \"cycle\""};
+            ParseCycle(e, place, entry);
         }
         entries.push_back(std::move(entry));
         if (e.contains("entries")) {
             if (type->dtype != DTYPE_GROUP)
-                throw Problem{place, "only a group can have \"entries\""};
-            ParseList(e.at("entries"), place + ".", id);
+                throw JsonProblem{place, "only a group can have \"entries\""};
+            ParseList(e, place, id);
         }
     }
 
-    static void ParseCycle(const json& list, const std::string& place, Description::Entry& entry) {
-        if (!list.is_array())
-            throw Problem{place, "a cycle must be a list, not " + JsonKind(list)};
+    // The "cycle" list of the entry e at place.
+    static void ParseCycle(const json& e, const std::string& place, Description::Entry& entry) {
+        const json& list = JsonList(e, "cycle", place);
         for (size_t i = 0; i < list.size(); ++i) {
-            const std::string at = place + "[" + std::to_string(i) + "]";
-            const json& c = list[i];
-            if (!c.is_object())
-                throw Problem{at, "a choice must be an object, not " + JsonKind(c)};
+            const std::string at = place + ".cycle[" + std::to_string(i) + "]";
+            const json& c = JsonObject(list[i], at, "a choice");
             Description::Cycle choice;
-            choice.value = asInt32(member(c, "value", at), at, "value");
+            choice.value = JsonInt32(c, "value", at);
             if (c.contains("name"))
-                choice.label = asString(c.at("name"), at, "name");
+                choice.label = String(JsonString(c, "name", at));
             if (c.contains("symbol"))
-                choice.symbol = asString(c.at("symbol"), at, "symbol");
+                choice.symbol = String(JsonString(c, "symbol", at));
             entry.cycle.push_back(std::move(choice));
         }
     }
@@ -213,63 +160,49 @@ std::string descriptionName(const std::string& path) {
 } // namespace
 
 bool ReadStringTable(const std::string& path, std::map<Int32, String>& out, std::string& error) {
-    json doc;
-    if (!ReadJsonFile(path, doc, error))
-        return false;
-    try {
-        if (!doc.is_object() || !doc.contains("strings"))
-            throw Problem{"", "missing \"strings\""};
-        const json& strings = doc.at("strings");
-        if (!strings.is_object())
-            throw Problem{"strings", "must be an object, not " + JsonKind(strings)};
-        std::map<Int32, String> table;
-        for (const auto& [key, value] : strings.items()) {
-            const std::string place = "strings." + key;
-            size_t used = 0;
-            long id = 0;
-            try {
-                id = std::stol(key, &used);
-            } catch (const std::exception&) {
-                used = 0;
+    return ReadJsonFile(
+        path,
+        [&](const json& doc) {
+            if (!doc.is_object() || !doc.contains("strings"))
+                throw JsonProblem{"", "missing \"strings\""};
+            const json& strings = doc.at("strings");
+            if (!strings.is_object())
+                throw JsonProblem{"strings", "must be an object, not " + JsonKind(strings)};
+            std::map<Int32, String> table;
+            for (const auto& [key, value] : strings.items()) {
+                size_t used = 0;
+                long id = 0;
+                try {
+                    id = std::stol(key, &used);
+                } catch (const std::exception&) {
+                    used = 0;
+                }
+                if (used != key.size() || used == 0 || id < INT32_MIN || id > INT32_MAX)
+                    throw JsonProblem{"strings",
+                                      "key " + Quoted(key) + " is not a string id number"};
+                if (!value.is_string())
+                    throw JsonProblem{"strings." + key, "must be a string, not " + JsonKind(value)};
+                table[Int32(id)] = String(value.get<std::string>());
             }
-            if (used != key.size() || used == 0 || id < INT32_MIN || id > INT32_MAX)
-                throw Problem{"strings", "key " + quoted(key) + " is not a string id number"};
-            if (!value.is_string())
-                throw Problem{place, "must be a string, not " + JsonKind(value)};
-            table[Int32(id)] = String(value.get<std::string>());
-        }
-        out = std::move(table);
-        return true;
-    } catch (const Problem& p) {
-        error = path + ": " + (p.place.empty() ? "" : p.place + ": ") + p.what;
-        return false;
-    }
+            out = std::move(table);
+        },
+        error);
 }
 
 bool ReadDescriptionFile(const std::string& path, Description& out, std::string& error) {
-    json doc;
-    if (!ReadJsonFile(path, doc, error))
-        return false;
     const std::string name = descriptionName(path);
-    try {
-        if (!doc.is_object())
-            throw Problem{"", "a description must be an object, not " + JsonKind(doc)};
-        for (const auto& [key, value] : doc.items()) {
-            (void)value;
-            if (key != "description" && key != "entries")
-                throw Problem{"", "unknown key " + quoted(key)};
-        }
-        if (doc.contains("description") &&
-            asString(doc.at("description"), "", "description").GetStdString() != name)
-            throw Problem{"", "\"description\" must be the file's name " + quoted(name)};
-        DescriptionParser parser;
-        parser.ParseList(member(doc, "entries", ""), "", 0);
-        out.Set(String(name), std::move(parser.entries));
-        return true;
-    } catch (const Problem& p) {
-        error = path + ": " + (p.place.empty() ? "" : p.place + ": ") + p.what;
-        return false;
-    }
+    return ReadJsonFile(
+        path,
+        [&](const json& doc) {
+            JsonObject(doc, "", "a description");
+            JsonOnlyKeys(doc, "", {"description", "entries"});
+            if (doc.contains("description") && JsonString(doc, "description", "") != name)
+                throw JsonProblem{"", "\"description\" must be the file's name " + Quoted(name)};
+            DescriptionParser parser;
+            parser.ParseList(doc, "", 0);
+            out.Set(String(name), std::move(parser.entries));
+        },
+        error);
 }
 
 bool LoadResourceFolder(const std::string& dir, std::string& error) {

@@ -1,9 +1,13 @@
 #include "OvrinTag/otag_ids.h"
 #include "OvrinTag/ovrin_fixture.h"
 #include "c4d_basedraw.h"
+#include "document_scene.h"
 #include "ovp_ids.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -56,6 +60,110 @@ TEST_F(CameraSearch, PreOrderSkipsDisabledTagsAndRenderOffCamerasButSearchesThei
     EXPECT_EQ(Search(), b);
     b->SetRenderMode(MODE_OFF);
     EXPECT_EQ(Search(), nullptr);
+}
+
+// The host finds the render camera without calling into the plug-in: its rule must pick the very
+// camera the render effect's own search picks, or --set tag., rays and the host renderer would
+// work on another camera than the lens.
+TEST_F(CameraSearch, TheHostsRenderCameraIsTheCameraTheRenderEffectFinds) {
+    EXPECT_EQ(host::ovrinTagType, ID_OVRINTAG);
+    EXPECT_EQ(host::ovrinTagEnabled, Int32(OVRINTAG_ENABLED));
+    // A camera named name under parent (or at the top, after pred).
+    const auto named = [](BaseObject* op, const char* name) {
+        op->SetName(String(name));
+        return op;
+    };
+    const auto tagged = [&](const char* name, Bool enabled, BaseObject* parent = nullptr,
+                            BaseObject* pred = nullptr) {
+        return named(TaggedCamera(enabled, parent, pred), name);
+    };
+    const auto plain = [&](const char* name, BaseObject* parent = nullptr,
+                           BaseObject* pred = nullptr) {
+        return named(AddCamera(parent, pred), name);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> build;
+        const char* found; // the camera's name; empty: none
+    } cases[] = {
+        {"a tagged parent comes before its tagged child",
+         [&] { tagged("child", true, tagged("parent", true)); }, "parent"},
+        {"an untagged parent's tagged child comes before the parent's next sibling",
+         [&] {
+             BaseObject* parent = plain("parent");
+             tagged("child", true, parent);
+             tagged("sibling", true, nullptr, parent);
+         },
+         "child"},
+        {"a disabled tag is passed over",
+         [&] { tagged("second", true, nullptr, tagged("first", false)); }, "second"},
+        {"a render-mode-off parent is passed over, its tagged child is not",
+         [&] {
+             BaseObject* parent = tagged("parent", true);
+             parent->SetRenderMode(MODE_OFF);
+             tagged("child", true, parent);
+         },
+         "child"},
+        {"render mode on counts like the default",
+         [&] { tagged("first", true)->SetRenderMode(MODE_ON); }, "first"},
+        {"the render view's linked camera wins even without a tag",
+         [&] {
+             BaseObject* linked = plain("linked", nullptr, tagged("tagged", true));
+             doc->GetRenderBaseDraw()->SetSceneCamera(linked);
+         },
+         "linked"},
+        {"the linked camera wins even with its tag off and render mode off",
+         [&] {
+             BaseObject* linked = tagged("linked", false, nullptr, tagged("tagged", true));
+             linked->SetRenderMode(MODE_OFF);
+             doc->GetRenderBaseDraw()->SetSceneCamera(linked);
+         },
+         "linked"},
+        {"a tag on an object that is no camera does not count",
+         [&] {
+             BaseObject* group = named(AddNull(), "group");
+             AddTag(group);
+             tagged("camera", true, group);
+         },
+         "camera"},
+        {"only the first Ovrin tag of a camera decides",
+         [&] {
+             BaseObject* cam = tagged("two tags", false);
+             cam->MakeTag(ID_OVRINTAG, cam->GetTag(ID_OVRINTAG));
+             tagged("next", true, nullptr, cam);
+         },
+         "next"},
+        {"untagged, disabled and render-mode-off cameras only: none",
+         [&] {
+             BaseObject* off =
+                 tagged("off", true, nullptr, tagged("disabled", false, plain("plain")));
+             off->SetRenderMode(MODE_OFF);
+         },
+         ""},
+        {"no camera at all", [&] { AddTag(AddNull()); }, ""},
+        {"no object at all", [] {}, ""},
+    };
+    BaseVideoPost* lone = BaseVideoPost::Alloc(ID_OVRIN360CAMVP);
+    ASSERT_NE(lone, nullptr);
+    Ovrin360CamVP* effect = lone->GetNodeData<Ovrin360CamVP>();
+    int checked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetActiveDocument(nullptr);
+        BaseDocument::Free(doc);
+        doc = BaseDocument::Alloc();
+        SetActiveDocument(doc);
+        c.build();
+        BaseObject* hostCamera = host::RenderCamera(doc);
+        effect->FindCamera(doc);
+        EXPECT_EQ(hostCamera, effect->camera);
+        EXPECT_EQ(hostCamera ? hostCamera->GetName().GetStdString() : std::string(), c.found);
+        EXPECT_EQ(host::FirstOvrinTagCamera(doc->GetFirstObject()),
+                  Ovrin360CamVP::FindFirstOvrinTagCamera(doc->GetFirstObject(), 0));
+        ++checked;
+    }
+    EXPECT_EQ(checked, 12);
+    BaseVideoPost::Free(lone);
 }
 
 TEST_F(CameraSearch, TheFirstOvrinTagOfACameraDecides) {

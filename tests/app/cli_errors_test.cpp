@@ -1,124 +1,10 @@
 // The built ovrin360 program's answer to bad input: one error line that names the file or key,
 // exit code 2, and nothing written.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
+#include "command_line.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const char* const program = OVRIN360_BINARY;
-
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::vector<std::string> errLines;
-};
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// Everything in dir, recursively, by relative path.
-std::set<std::string> listing(const fs::path& dir) {
-    std::set<std::string> names;
-    for (const auto& e : fs::recursive_directory_iterator(dir))
-        names.insert(fs::relative(e.path(), dir).string());
-    return names;
-}
-
-// A small dome scene: 16 × 16, the render effect, one tagged camera; extra goes in at the top
-// level.
-std::string sceneJson(const std::string& extra = "") {
-    return R"({"format": "ovrin360-scene", "version": 1, )" + extra +
-           R"("render": [{"name": "R", "active": true,
-    "parameters": {"RENDERDATA_WIDTH": 16, "RENDERDATA_HEIGHT": 16},
-    "videoPosts": [{"type": "Ovrin360Cam", "parameters": {}}]}],
-  "objects": [{"type": "camera", "name": "Cam", "tags": [{"type": "OvrinTag",
-    "parameters": {"OVRINTAG_PROJECTION": "OVRINTAG_PROJECTION_DOME"}}]}]}
-)";
-}
-
-class CommandLine : public testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::path(testing::TempDir()) /
-              ("ovrin360_cli_" + std::to_string(getpid()) + "_" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        ASSERT_TRUE(fs::create_directories(dir));
-        Write("ok.json", sceneJson());
-        // The object list breaks off after a trailing comma on line 2.
-        Write("bad.json",
-              "{\"format\": \"ovrin360-scene\",\n \"objects\": [ {\"type\": \"camera\", "
-              "}\n");
-        Write("garbage.png", "this is not an image\n");
-        Write("missing-env.json", sceneJson(R"("environment": {"image": "nope.exr"}, )"));
-        Write("garbage-env.json", sceneJson(R"("environment": {"image": "garbage.png"}, )"));
-        fs::create_directory(dir / "isdir.png");
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
-    }
-
-    // Runs ovrin360 in the test's folder with args (no single quotes in them).
-    Outcome Run(const std::vector<std::string>& args) {
-        std::string command = "cd '" + dir.string() + "' && '" + program + "'";
-        for (const std::string& a : args)
-            command += " '" + a + "'";
-        command += " > '" + (dir.parent_path() / (dir.filename().string() + ".out")).string() +
-                   "' 2> '" + (dir.parent_path() / (dir.filename().string() + ".err")).string() +
-                   "'";
-        const int status = std::system(command.c_str());
-        Outcome o;
-        if (WIFEXITED(status))
-            o.exitCode = WEXITSTATUS(status);
-        const fs::path out = dir.parent_path() / (dir.filename().string() + ".out");
-        const fs::path err = dir.parent_path() / (dir.filename().string() + ".err");
-        o.out = readFile(out);
-        o.errLines = splitLines(readFile(err));
-        fs::remove(out);
-        fs::remove(err);
-        return o;
-    }
-
-    fs::path dir;
-};
-
-// The one line of the command's own (the plug-in's console lines, "--- Ovrin360Cam: ...", may
-// stand beside it); empty when there is not exactly one.
-std::string errorLine(const Outcome& o) {
-    std::string found;
-    int count = 0;
-    for (const std::string& line : o.errLines) {
-        if (line.rfind("--- Ovrin360Cam: ", 0) == 0)
-            continue;
-        found = line;
-        ++count;
-    }
-    return count == 1 ? found : std::string();
-}
+using namespace cli_test;
 
 TEST_F(CommandLine, AGoodSceneRendersSoTheCasesBelowFailOnlyForTheirOneFault) {
     const Outcome o = Run({"render", "ok.json", "-o", "out.png"});
@@ -128,6 +14,13 @@ TEST_F(CommandLine, AGoodSceneRendersSoTheCasesBelowFailOnlyForTheirOneFault) {
 }
 
 TEST_F(CommandLine, BadInputGivesOneLineNamingItExitCodeTwoAndNoFile) {
+    // The only tagged camera has its tag switched off; the render view links an untagged one.
+    const std::string cameras = R"({"format": "ovrin360-scene", "version": 1, "objects": [
+      {"type": "camera", "name": "Plain"},
+      {"type": "camera", "name": "Off", "tags": [{"type": "OvrinTag",
+        "parameters": {"OVRINTAG_ENABLED": false}}]}])";
+    Write("tag-off.json", cameras + "}\n");
+    Write("linked-plain.json", cameras + R"(, "renderCamera": "objects[0]"})" + "\n");
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -193,6 +86,53 @@ TEST_F(CommandLine, BadInputGivesOneLineNamingItExitCodeTwoAndNoFile) {
          {"render", "ok.json", "-o", "/proc/out.png"},
          "ovrin360: cannot write image \"/proc/out.png\": ",
          true},
+        {"link to a node the scene does not have",
+         {"render", "ok.json", "-o", "out.png", "--set",
+          R"(tag.OVRINTAG_SEPARATION_MAP_SHADER={"link": "shaders[3]"})"},
+         R"(ovrin360: --set "tag.OVRINTAG_SEPARATION_MAP_SHADER={"link": "shaders[3]"}": )"
+         R"(parameter "OVRINTAG_SEPARATION_MAP_SHADER" links to "shaders[3]", which does not exist)",
+         false},
+        {"link given as a bare path",
+         {"render", "ok.json", "-o", "out.png", "--set",
+          "tag.OVRINTAG_SEPARATION_MAP_SHADER=shaders[0]"},
+         R"(ovrin360: --set "tag.OVRINTAG_SEPARATION_MAP_SHADER=shaders[0]": parameter )"
+         R"("OVRINTAG_SEPARATION_MAP_SHADER" must be a link {"link": "shaders[0]"} or null, not a )"
+         R"(string)",
+         false},
+        {"tag key when the only tag is switched off",
+         {"render", "tag-off.json", "-o", "out.png", "--set", "tag.OVRINTAG_DOME_FOV=3"},
+         "ovrin360: --set \"tag.OVRINTAG_DOME_FOV=3\": the scene has no render camera (none linked "
+         "to the render view, none with an Ovrin tag switched on and rendering)",
+         false},
+        {"tag key when the render view links an untagged camera",
+         {"render", "linked-plain.json", "-o", "out.png", "--set", "tag.OVRINTAG_DOME_FOV=3"},
+         "ovrin360: --set \"tag.OVRINTAG_DOME_FOV=3\": the render camera \"Plain\" has no Ovrin "
+         "tag",
+         false},
+        {"frame range backwards",
+         {"render", "ok.json", "-o", "out.png", "--frames", "5-3"},
+         "ovrin360: --frames \"5-3\" is not A-B (two whole frame numbers, A <= B)",
+         false},
+        {"frame range with a fraction",
+         {"render", "ok.json", "-o", "out.png", "--frames", "1-2.5"},
+         "ovrin360: --frames \"1-2.5\" is not A-B (two whole frame numbers, A <= B)",
+         false},
+        {"size of zero width",
+         {"reproject", "garbage.png", "--preset", "fulldome", "--size", "0x16", "-o", "out.png"},
+         "ovrin360: --size \"0x16\" is not WxH (two positive whole numbers)",
+         false},
+        {"size without a height",
+         {"rays", "--preset", "fulldome", "--size", "16x", "--pixel", "1,1"},
+         "ovrin360: --size \"16x\" is not WxH (two positive whole numbers)",
+         false},
+        {"pixel with the wrong separator",
+         {"rays", "ok.json", "--pixel", "1;2"},
+         "ovrin360: --pixel \"1;2\" is not X,Y (two numbers)",
+         false},
+        {"pixel that is not a number",
+         {"rays", "ok.json", "--pixel", "1,nan"},
+         "ovrin360: --pixel \"1,nan\" is not X,Y (two numbers)",
+         false},
     };
     int checked = 0;
     for (const Case& c : cases) {
@@ -212,7 +152,7 @@ TEST_F(CommandLine, BadInputGivesOneLineNamingItExitCodeTwoAndNoFile) {
         EXPECT_FALSE(fs::exists("/proc/out.png"));
         ++checked;
     }
-    EXPECT_EQ(checked, 14);
+    EXPECT_EQ(checked, 24);
 }
 
 } // namespace

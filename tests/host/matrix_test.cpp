@@ -106,4 +106,39 @@ TEST(RotAxisToMatrix, TurnsAboutAnObliqueAxis) {
     expectVecNear(m * Vector64(0, 1, 0), {1, 0, 0}, 1e-15);
 }
 
+// The one inverse of the host, its renderer and its tests: undoes a turned, shifted, scaled
+// and sheared matrix from either side, and the plug-in's own inverse gives the same.
+TEST(MatrixInverse, UndoesAffineMatricesFromEitherSideLikeThePluginsOwn) {
+    struct Case {
+        const char* name;
+        Matrix64 m;
+    } cases[] = {
+        {"a shift", MatrixMove({4, -5, 6})},
+        {"a turn, then a shift", MatrixMove({1, 2, 3}) * MatrixRotY(0.7) * MatrixRotX(-0.3)},
+        {"uneven scale", Matrix64({0, 0, -2}, {2, 0, 0}, {0, 0.5, 0}, {0, 0, 8})},
+        {"shear", Matrix64({3, 0, 0}, {1, 0.2, 0}, {0.4, 1, 0}, {0.1, -0.3, 1})},
+        {"a mirror", Matrix64({0, 1, 0}, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1})},
+    };
+    int checked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Matrix64 inv = MatrixInverse(c.m);
+        for (const Matrix64& id : {inv * c.m, c.m * inv}) {
+            expectVecNear(id.offset, {0, 0, 0}, 1e-14);
+            expectVecNear(id.axisX, {1, 0, 0}, 1e-15);
+            expectVecNear(id.axisY, {0, 1, 0}, 1e-15);
+            expectVecNear(id.axisZ, {0, 0, 1}, 1e-15);
+        }
+        const Matrix64 plugin = ~c.m;
+        expectVecNear(inv.offset, plugin.offset, 1e-14);
+        expectVecNear(inv.axisX, plugin.axisX, 1e-15);
+        expectVecNear(inv.axisY, plugin.axisY, 1e-15);
+        expectVecNear(inv.axisZ, plugin.axisZ, 1e-15);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 5);
+    // A singular matrix has no inverse: the identity stands in.
+    EXPECT_EQ(MatrixInverse(Matrix64({1, 2, 3}, {1, 2, 3}, {2, 4, 6}, {0, 0, 1})), Matrix64());
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "host_descriptions.h"
 #include "resources.h"
 #include "scene/scene_file.h"
+#include "scene/scene_params.h"
 
 #include <gtest/gtest.h>
 
@@ -407,6 +408,87 @@ TEST_F(SceneFiles, SavingIsWholeOrNothing) {
     fs::remove(path);
     BaseDocument::Free(back);
     BaseDocument::Free(doc);
+}
+
+// --set and scene files write a parameter through one function: the same text gives the same
+// stored value, links included, and the same error after the file's place.
+TEST_F(SceneFiles, AParameterFromTextIsStoredLikeTheSameValueInAFile) {
+    const auto scene = [](const std::string& tagParams, const std::string& effectParams) {
+        return R"({"shaders": [{"type": "fixture", "name": "S"}],
+          "render": [{"active": true, "videoPosts": [{"type": "Ovrin360Cam", "parameters": {)" +
+               effectParams + R"(}}]}],
+          "objects": [{"type": "camera", "tags": [{"type": "OvrinTag", "parameters": {)" +
+               tagParams + "}}]}]}";
+    };
+    struct Case {
+        const char* node; // scene path
+        const char* key;
+        Int32 id;          // the key's number
+        const char* text;  // as given to --set
+        const char* json;  // the same value in a file
+        const char* error; // empty: both succeed
+    } cases[] = {
+        {"objects[0].tags[0]", "OVRINTAG_DOME_FOV", 1008, "2.5", "2.5", ""},
+        {"objects[0].tags[0]", "OVRINTAG_PROJECTION", 1006, "OVRINTAG_PROJECTION_DOME",
+         R"("OVRINTAG_PROJECTION_DOME")", ""},
+        {"objects[0].tags[0]", "OVRINTAG_STEREO_PREVIEW_PAD", 1053, "[0.5, 0.5, 1]",
+         "[0.5, 0.5, 1]", ""},
+        {"objects[0].tags[0]", "1052", 1052, "1036701", "1036701", ""},
+        {"objects[0].tags[0]", "OVRINTAG_SEPARATION_MAP_SHADER", 1037, R"({"link": "shaders[0]"})",
+         R"({"link": "shaders[0]"})", ""},
+        {"objects[0].tags[0]", "OVRINTAG_SEPARATION_MAP_SHADER", 1037, "null", "null", ""},
+        {"render[0].videoPosts[0]", "OVRINVP_DOME_MASK_FILE", 1012, "pixels.ppm", R"("pixels.ppm")",
+         ""},
+        {"render[0].videoPosts[0]", "OVRINVP_TEXT", 1017, "TITLE", R"("TITLE")", ""},
+        {"render[0].videoPosts[0]", "OVRINVP_TIMECODE_OFFSET", 1098, R"({"num": 50, "den": 25})",
+         R"({"num": 50, "den": 25})", ""},
+        {"objects[0].tags[0]", "OVRINTAG_DOME_FOV", 1008, "wide", R"("wide")",
+         "parameter \"OVRINTAG_DOME_FOV\" must be a number, not a string"},
+        {"objects[0].tags[0]", "OVRINTAG_DOME_FOVV", 0, "1", "1",
+         "unknown parameter \"OVRINTAG_DOME_FOVV\""},
+        {"objects[0].tags[0]", "OVRINTAG_SEPARATION_MAP_SHADER", 1037, R"({"link": "shaders[1]"})",
+         R"({"link": "shaders[1]"})",
+         "parameter \"OVRINTAG_SEPARATION_MAP_SHADER\" links to \"shaders[1]\", which does not "
+         "exist"},
+    };
+    BaseDocument* active = BaseDocument::Alloc();
+    SetActiveDocument(active);
+    int checked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.text);
+        const bool onTag = std::string(c.node) == "objects[0].tags[0]";
+        const std::string param = std::string("\"") + c.key + "\": " + c.json;
+        std::string fileError, setError;
+        BaseDocument* fromFile = host::ReadScene(scene(onTag ? param : "", onTag ? "" : param),
+                                                 "scene.json", fixtures, fileError);
+        BaseDocument* fromText = host::ReadScene(scene("", ""), "scene.json", fixtures, setError);
+        ASSERT_NE(fromText, nullptr) << setError;
+        BaseList2D* node = host::FindScenePath(fromText, c.node);
+        ASSERT_NE(node, nullptr);
+        const bool set =
+            host::SetParameterFromText(node, c.key, c.text, {fixtures, false, nullptr}, setError);
+        if (*c.error) {
+            EXPECT_EQ(fromFile, nullptr);
+            EXPECT_EQ(fileError, std::string("scene.json: ") + c.node + ": " + c.error);
+            EXPECT_FALSE(set);
+            EXPECT_EQ(setError, c.error);
+        } else {
+            ASSERT_NE(fromFile, nullptr) << fileError;
+            ASSERT_TRUE(set) << setError;
+            const BaseList2D* fileNode = host::FindScenePath(fromFile, c.node);
+            ASSERT_NE(fileNode, nullptr);
+            // The whole containers agree, so the value went under the same id.
+            int compared = 0;
+            expectSameNodes(fileNode, node, fromFile, fromText, compared);
+            EXPECT_NE(node->GetDataInstance()->GetDataPointer(c.id), nullptr);
+        }
+        BaseDocument::Free(fromFile);
+        BaseDocument::Free(fromText);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 12);
+    SetActiveDocument(nullptr);
+    BaseDocument::Free(active);
 }
 
 } // namespace

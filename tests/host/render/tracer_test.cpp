@@ -183,6 +183,35 @@ TEST(Tracer, ShapesCastShadows) {
     ExpectRgbaNear(tracer.Trace({0.5, -1.5, 0}, {0, -1, 0}), {0.2f, 0.2f, 0.2f, 1}, 1e-5f);
 }
 
+TEST(Tracer, SpheresWithoutAVolumeAreLeftOutAndTheRestStillDrawn) {
+    // Each case puts a red sphere without a usable inverse around the ray's start at the origin,
+    // and a lit sphere ahead at z = 10: the ray along +Z must pass the red one and meet the lit
+    // one head on. Inverting a squashed transform anyway (to the identity, or to a huge scale)
+    // would make the red one a unit sphere around the origin, hit at t = 1.
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        Matrix64 transform;
+    } cases[] = {
+        {"squashed flat along Y", Matrix64({}, {1, 0, 0}, {}, {0, 0, 1})},
+        {"squashed below 1e-300 along Y", Matrix64({}, {1, 0, 0}, {0, 1e-301, 0}, {0, 0, 1})},
+        {"an axis that is not a number", Matrix64({}, {nan, 0, 0}, {0, 1, 0}, {0, 0, 1})},
+    };
+    int checked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::RenderScene scene = HeadOnLitScene();
+        scene.spheres.push_back({c.transform, {1, 0, 0}, 1.0});
+        scene.spheres.push_back({MatrixMove({0, 0, 10}), albedo, 1.0});
+        host::Tracer tracer;
+        std::string error;
+        ASSERT_TRUE(tracer.Build(scene, error)) << error;
+        ExpectRgbaNear(tracer.Trace({0, 0, 0}, {0, 0, 1}), Lit(1.0f), 1e-5f);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+}
+
 TEST(Tracer, RaysWithoutADirectionSeeNothing) {
     host::RenderScene scene = HeadOnLitScene();
     scene.spheres.push_back({MatrixMove({0, 0, 5}), albedo, 1.0});

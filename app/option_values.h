@@ -1,0 +1,23 @@
+// Option values made of two numbers: "WxH" sizes, "X,Y" pixel positions, "A-B" frame ranges.
+// One reader serves them all, and its error line names the option and the value:
+//   --size "0x4" is not WxH (two positive whole numbers)
+#pragma once
+
+#include "cli_error.h"
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+// "WxH": two positive whole numbers.
+std::optional<CliError> ParseSize(const std::string& option, const std::string& text, int& width,
+                                  int& height);
+// "X,Y": two numbers, fractions allowed.
+std::optional<CliError> ParsePixel(const std::string& option, const std::string& text, double& x,
+                                   double& y);
+// "A-B": two whole numbers with A <= B; A may be below zero ("-2-3").
+std::optional<CliError> ParseFrames(const std::string& option, const std::string& text, int& first,
+                                    int& last);
+
+} // namespace app
