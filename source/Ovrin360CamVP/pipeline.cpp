@@ -194,7 +194,6 @@ void Ovrin360CamVP::OpenSequence(BaseVideoPost* node, VideoPostStruct* vps, Base
     plan.frameArea = WholeImageArea(plan.renderSize.x, plan.renderSize.y);
     if (viewportRender)
         FitEditorView(plan.frameArea, tagData->GetFloat(OVRINTAG_ASPECT), lens.isCubemap != 0);
-    lens.renderArea = plan.frameArea;
     plan.passIndex = -1;
 
     DeriveEyeViews(plan.eyes, plan.frameArea,
@@ -213,8 +212,8 @@ void Ovrin360CamVP::OpenSequence(BaseVideoPost* node, VideoPostStruct* vps, Base
     if (publish.syphonEnabled) {
         syphon->start(syphonServerName, false);
         syphon->setSize(plan.renderSize, false);
-        const Area& announced = viewportRender ? plan.frameArea : lens.renderArea;
-        syphon->setArea(announced.start, announced.size);
+        // Before the first pass the render area is the whole (fitted) frame.
+        syphon->setArea(plan.frameArea.start, plan.frameArea.size);
     } else {
         syphon->shutdown();
     }

@@ -80,5 +80,7 @@ Float SampleSeparationMap(const SeparationMapSettings& settings, const Vector64&
 }
 
 Float SampleSeparationMap(const BaseContainer* tag, Vector64 dir, BaseShader* shader) {
+    if (!tag || !tag->GetBool(OVRINTAG_SEPARATION_MAP))
+        return 1.0; // the switch alone decides: the map's other settings are not read
     return SampleSeparationMap(ReadSeparationMapSettings(tag), dir, shader);
 }
