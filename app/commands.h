@@ -18,6 +18,13 @@ struct CommonOptions {
     std::vector<std::string> sets;
 };
 
+// `create PRESET [SCENE] -o OUT [--select PLACE]`: the preset's creation command on the scene.
+std::optional<CliError> CreateCommand(const std::string& preset, const std::string& scene,
+                                      const std::string& output, const std::string& select,
+                                      const CommonOptions& common);
+// `plugins`: the loaded module and every registered object.
+std::optional<CliError> PluginsCommand(const CommonOptions& common);
+
 std::optional<CliError> RaysCommand(const std::string& scene, const std::string& preset,
                                     const std::string& size, const std::vector<std::string>& pixels,
                                     int pass, const CommonOptions& common);
@@ -31,9 +38,7 @@ public:
 private:
     std::optional<CliError> RunRender();
     std::optional<CliError> RunReproject();
-    std::optional<CliError> RunCreate();
     std::optional<CliError> RunRays();
-    std::optional<CliError> RunPlugins();
     std::optional<CliError> RenderWithOptions(BaseDocument* doc, host::RenderJob job,
                                               const std::string& label) const;
 
@@ -44,7 +49,7 @@ private:
     CLI::App* plugins_ = nullptr;
 
     CommonOptions common_;
-    std::string scene_, output_, frames_, preset_, size_, image_;
+    std::string scene_, output_, frames_, preset_, size_, image_, select_;
     int frame_ = 0;
     bool frameGiven_ = false;
     int samples_ = 1;

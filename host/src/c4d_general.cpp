@@ -3,6 +3,7 @@
 #include "c4d_console.h"
 #include "c4d_resource.h"
 #include "host_events.h"
+#include "plugin_registry.h"
 #include "resources.h"
 
 namespace {
@@ -64,6 +65,7 @@ Bool DrawViews(Int32 flags, BaseDraw* bd) {
 
 void CallCommand(Int32 id, Int32 subid) {
     events().commands.emplace_back(id, subid);
+    host::RunCommand(id, subid); // a command a plug-in registered runs on the active document
 }
 
 // ---- Resources ----------------------------------------------------------------------------

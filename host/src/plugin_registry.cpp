@@ -11,14 +11,18 @@ std::vector<PluginEntry>& entries() {
     return list;
 }
 
-BaseBitmap* copyIcon(const BaseBitmap* icon) {
-    return icon ? icon->GetClone() : nullptr;
+// The registration's own copy of icon, and the file it came from.
+void copyIcon(PluginEntry& e, const BaseBitmap* icon) {
+    if (!icon)
+        return;
+    e.icon.reset(icon->GetClone());
+    e.iconFile = IconFileOf(icon);
 }
 
 } // namespace
 
 Bool AddPlugin(PluginEntry entry) {
-    if (entry.id <= 0 || FindPlugin(entry.id))
+    if (entry.id <= 0 || FindPlugin(entry.id) || RegistrationRefused(entry.id))
         return false;
     entries().push_back(std::move(entry));
     return true;
@@ -61,7 +65,7 @@ Bool RegisterTagPlugin(Int32 id, const String& str, Int32 info, DataAllocator* g
     e.info = info;
     e.alloc = g;
     e.description = description;
-    e.icon.reset(host::copyIcon(icon));
+    host::copyIcon(e, icon);
     e.disklevel = disklevel;
     return host::AddPlugin(std::move(e));
 }
@@ -79,5 +83,28 @@ Bool RegisterVideoPostPlugin(Int32 id, const String& str, Int32 info, DataAlloca
     e.description = description;
     e.disklevel = disklevel;
     e.priority = priority;
+    return host::AddPlugin(std::move(e));
+}
+
+Bool RegisterVideoPostPlugin(Int32 id, const String& str, Int32 info, DataAllocator* g,
+                             const String& description, Int32 disklevel, Int32 priority,
+                             void* reserved) {
+    (void)reserved;
+    return RegisterVideoPostPlugin(id, str, info, g, description, disklevel, priority);
+}
+
+Bool RegisterCommandPlugin(Int32 id, const String& str, Int32 info, BaseBitmap* icon,
+                           const String& help, CommandData* dat) {
+    std::unique_ptr<CommandData> owned(dat); // the host's from here on, also on failure
+    if (!owned)
+        return false;
+    host::PluginEntry e;
+    e.id = id;
+    e.kind = host::PluginKind::Command;
+    e.name = str;
+    e.info = info;
+    host::copyIcon(e, icon);
+    e.help = help;
+    e.command = std::move(owned);
     return host::AddPlugin(std::move(e));
 }
