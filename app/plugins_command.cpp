@@ -18,8 +18,8 @@ std::optional<CliError> PluginsCommand(const CommonOptions& common) {
                 common.edition.c_str());
     for (const host::PluginEntry* e : host::ListPlugins()) {
         const std::string icon = e->iconFile.IsEmpty() ? "-" : e->iconFile.GetStdString();
-        std::printf("%8d  %-10s  %-32s  %s\n", e->id, kinds[int(e->kind)],
-                    e->name.GetCString(), icon.c_str());
+        std::printf("%8d  %-10s  %-32s  %s\n", e->id, kinds[int(e->kind)], e->name.GetCString(),
+                    icon.c_str());
     }
     return std::nullopt;
 }

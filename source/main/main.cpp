@@ -24,8 +24,8 @@ Bool RegisterOvrin360Cam() {
     const Bool result = RegisterVideoPostPlugin(ID_OVRIN360CAMVP, name, videoPostInfo,
                                                 Ovrin360CamVP::Alloc, "Ovrin360Cam", 0, 0);
 #else
-    const Bool result = RegisterVideoPostPlugin(
-        ID_OVRIN360CAMVP, name, videoPostInfo, Ovrin360CamVP::Alloc, "Ovrin360Cam", 0, 0, nullptr);
+    const Bool result = RegisterVideoPostPlugin(ID_OVRIN360CAMVP, name, videoPostInfo,
+                                                Ovrin360CamVP::Alloc, "Ovrin360Cam", 0, 0, nullptr);
 #endif
     OvrinPrintf("Version %s (%s) %s", OVRIN_VERSION, OVRIN_BUILD,
                 result ? "is ready!" : "failed to load!");

@@ -16,7 +16,12 @@ Bool RegisterOvrinTag();
 // In registration order: the render effect, the six creation commands, the tag. The XY pad
 // widget and the two help commands join the end of the list when they exist.
 inline constexpr Bool (*pluginRegistrations[])() = {
-    RegisterOvrin360Cam,         RegisterOvrinCreateFulldome,     RegisterOvrinCreateFisheye,
-    RegisterOvrinCreatePanorama, RegisterOvrinCreateCylindrical, RegisterOvrinCreateCubemap,
-    RegisterOvrinCreateLittlePlanet, RegisterOvrinTag,
+    RegisterOvrin360Cam,
+    RegisterOvrinCreateFulldome,
+    RegisterOvrinCreateFisheye,
+    RegisterOvrinCreatePanorama,
+    RegisterOvrinCreateCylindrical,
+    RegisterOvrinCreateCubemap,
+    RegisterOvrinCreateLittlePlanet,
+    RegisterOvrinTag,
 };
