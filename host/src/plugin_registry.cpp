@@ -19,6 +19,18 @@ void copyIcon(PluginEntry& e, const BaseBitmap* icon) {
     e.iconFile = IconFileOf(icon);
 }
 
+// An entry with what every registration gives.
+PluginEntry makeEntry(Int32 id, PluginKind kind, const String& name, Int32 info,
+                      const BaseBitmap* icon) {
+    PluginEntry e;
+    e.id = id;
+    e.kind = kind;
+    e.name = name;
+    e.info = info;
+    copyIcon(e, icon);
+    return e;
+}
+
 } // namespace
 
 Bool AddPlugin(PluginEntry entry) {
@@ -58,14 +70,9 @@ Bool RegisterTagPlugin(Int32 id, const String& str, Int32 info, DataAllocator* g
                        const String& description, BaseBitmap* icon, Int32 disklevel) {
     if (!g)
         return false;
-    host::PluginEntry e;
-    e.id = id;
-    e.kind = host::PluginKind::Tag;
-    e.name = str;
-    e.info = info;
+    host::PluginEntry e = host::makeEntry(id, host::PluginKind::Tag, str, info, icon);
     e.alloc = g;
     e.description = description;
-    host::copyIcon(e, icon);
     e.disklevel = disklevel;
     return host::AddPlugin(std::move(e));
 }
@@ -74,11 +81,7 @@ Bool RegisterVideoPostPlugin(Int32 id, const String& str, Int32 info, DataAlloca
                              const String& description, Int32 disklevel, Int32 priority) {
     if (!g)
         return false;
-    host::PluginEntry e;
-    e.id = id;
-    e.kind = host::PluginKind::VideoPost;
-    e.name = str;
-    e.info = info;
+    host::PluginEntry e = host::makeEntry(id, host::PluginKind::VideoPost, str, info, nullptr);
     e.alloc = g;
     e.description = description;
     e.disklevel = disklevel;
@@ -98,12 +101,7 @@ Bool RegisterCommandPlugin(Int32 id, const String& str, Int32 info, BaseBitmap* 
     std::unique_ptr<CommandData> owned(dat); // the host's from here on, also on failure
     if (!owned)
         return false;
-    host::PluginEntry e;
-    e.id = id;
-    e.kind = host::PluginKind::Command;
-    e.name = str;
-    e.info = info;
-    host::copyIcon(e, icon);
+    host::PluginEntry e = host::makeEntry(id, host::PluginKind::Command, str, info, icon);
     e.help = help;
     e.command = std::move(owned);
     return host::AddPlugin(std::move(e));

@@ -1,6 +1,8 @@
 // The shared step of the creation commands and a preset's run around it.
 #include "OvrinCreate.h"
 
+#include "create_presets.h"
+
 #include "OvrinTag/otag_ids.h"
 #include "c4d_basedocument.h"
 #include "c4d_baseobject.h"
@@ -35,7 +37,8 @@ Bool OvrinCreateCamera::Execute(BaseDocument* doc) {
     return true;
 }
 
-Bool OvrinCreateCamera::RunPreset(BaseDocument* doc, const OvrinCameraPreset& preset) {
+Bool OvrinCreateCamera::RunPreset(BaseDocument* doc, OvrinPreset which) {
+    const OvrinCameraPreset& preset = CameraPreset(which);
     OvrinPrintfNull("%s", preset.trace);
     // Without a document there is no undo group to open; the shared step refuses it.
     if (doc)

@@ -1,5 +1,5 @@
 // The six creation commands: the tag values and camera changes of each projection's preset.
-#include "OvrinCreate.h"
+#include "create_presets.h"
 
 #include "OvrinTag/otag_ids.h"
 #include "ge_types.h"
@@ -59,26 +59,9 @@ const OvrinCameraPreset cubemap = {.id = ID_OVRINCREATE_CUBEMAP,
 
 } // namespace
 
-Bool OvrinCreateFulldome::Execute(BaseDocument* doc) {
-    return RunPreset(doc, fulldome);
-}
-
-Bool OvrinCreateFisheye::Execute(BaseDocument* doc) {
-    return RunPreset(doc, fisheye);
-}
-
-Bool OvrinCreateLittlePlanet::Execute(BaseDocument* doc) {
-    return RunPreset(doc, littlePlanet);
-}
-
-Bool OvrinCreatePanorama::Execute(BaseDocument* doc) {
-    return RunPreset(doc, panorama);
-}
-
-Bool OvrinCreateCylindrical::Execute(BaseDocument* doc) {
-    return RunPreset(doc, cylindrical);
-}
-
-Bool OvrinCreateCubemap::Execute(BaseDocument* doc) {
-    return RunPreset(doc, cubemap);
+const OvrinCameraPreset& CameraPreset(OvrinPreset preset) {
+    // In the order of OvrinPreset.
+    static const OvrinCameraPreset* const presets[] = {&fulldome, &fisheye,     &littlePlanet,
+                                                       &panorama, &cylindrical, &cubemap};
+    return *presets[int(preset)];
 }
