@@ -76,8 +76,8 @@ TEST_F(Overrides, ALinkGivenWithSetReachesTheSavedSceneLikeALinkInTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The command sets up "On", whose new tag comes first.
-        std::vector<std::string> args = {"create", "fulldome", "two.json", "-o", "out.json",
-                                         "--select", "objects[1]"};
+        std::vector<std::string> args = {"create",   "fulldome", "two.json",  "-o",
+                                         "out.json", "--select", "objects[1]"};
         for (const std::string& set : c.sets)
             args.insert(args.end(), {"--set", set});
         Succeed(args);
