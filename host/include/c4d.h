@@ -16,6 +16,7 @@
 #include "c4d_customdata.h"
 #include "c4d_descid.h"
 #include "c4d_description.h"
+#include "c4d_file.h"
 #include "c4d_filename.h"
 #include "c4d_gedata.h"
 #include "c4d_general.h"

@@ -3,6 +3,7 @@
 #include "registrations.h"
 
 #include "OvrinCreate/OvrinCreate.h"
+#include "OvrinHelp/OvrinHelp.h"
 #include "c4d_autobitmap.h"
 #include "c4d_commanddata.h"
 #include "c4d_memory.h"
@@ -55,4 +56,12 @@ Bool RegisterOvrinCreateCubemap() {
 Bool RegisterOvrinCreateLittlePlanet() {
     return registerCommand<OvrinCreateLittlePlanet>(
         ID_OVRINCREATE_LITTLEPLANET, IDS_OVRINCREATE_LITTLEPLANET, "ovrintag_fish.tif");
+}
+
+Bool RegisterOvrinManualCommand() {
+    return registerCommand<OvrinManualCommand>(ID_OVRINMANUAL, IDS_OVRINMANUAL, "help.tif");
+}
+
+Bool RegisterOvrinExamplesCommand() {
+    return registerCommand<OvrinExamplesCommand>(ID_OVRINEXAMPLES, IDS_OVRINEXAMPLES, "c4dapp.tif");
 }

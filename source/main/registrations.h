@@ -12,9 +12,12 @@ Bool RegisterOvrinCreateCylindrical();
 Bool RegisterOvrinCreateCubemap();
 Bool RegisterOvrinCreateLittlePlanet();
 Bool RegisterOvrinTag();
+Bool RegisterOvrinManualCommand();
+Bool RegisterOvrinExamplesCommand();
 
-// In registration order: the render effect, the six creation commands, the tag. The XY pad
-// widget and the two help commands join the end of the list when they exist.
+// In registration order: the render effect, the six creation commands, the tag, then the two
+// help commands. The XY pad widget's registration goes between the tag and the help commands
+// when the widget exists.
 inline constexpr Bool (*pluginRegistrations[])() = {
     RegisterOvrin360Cam,
     RegisterOvrinCreateFulldome,
@@ -24,4 +27,6 @@ inline constexpr Bool (*pluginRegistrations[])() = {
     RegisterOvrinCreateCubemap,
     RegisterOvrinCreateLittlePlanet,
     RegisterOvrinTag,
+    RegisterOvrinManualCommand,
+    RegisterOvrinExamplesCommand,
 };

@@ -174,6 +174,8 @@ TEST_F(Create, PluginsListsEveryRegisteredObjectOfEitherEdition) {
         "1036110  command     Ovrin Cubemap Camera              ovrintag_skybox.tif",
         "1036687  command     Ovrin Little Planet Camera        ovrintag_fish.tif",
         "1035138  tag         Ovrin Tag                         ovrintag.tif",
+        "1041519  command     Ovrin360Cam Manual                help.tif",
+        "1041520  command     Ovrin360Cam Examples              c4dapp.tif",
     };
     for (const char* edition : {"r18", "r20"}) {
         SCOPED_TRACE(edition);
