@@ -11,6 +11,8 @@
 #include "ovrin/ovrin_plugin_ids.h"
 #include "plugin_registry.h"
 
+#include "support/plugin_start.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -44,12 +46,7 @@ const Expected presets[] = {
 
 class CreateCommands : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        host::ClearPlugins();
-        host::SetPluginPath(Filename(OVRIN_TEST_PLUGIN_DIR));
-        ASSERT_TRUE(g_resource.Init());
-        ASSERT_TRUE(PluginStart());
-    }
+    static void SetUpTestSuite() { StartPluginLinkedIn(); }
     static void TearDownTestSuite() { host::ClearPlugins(); }
 
     void SetUp() override {

@@ -13,6 +13,8 @@
 #include "plugin_registry.h"
 #include "scene/scene_file.h"
 
+#include "support/plugin_start.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,10 +28,7 @@ namespace fs = std::filesystem;
 class HelpCommands : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        host::ClearPlugins();
-        host::SetPluginPath(Filename(OVRIN_TEST_PLUGIN_DIR));
-        ASSERT_TRUE(g_resource.Init());
-        ASSERT_TRUE(PluginStart());
+        StartPluginLinkedIn();
         host::SetDocumentLoader(host::LoadSceneFile);
     }
     static void TearDownTestSuite() {
