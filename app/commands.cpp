@@ -82,6 +82,14 @@ Commands::Commands(CLI::App& cli) {
 
     plugins_ = cli.add_subcommand("plugins", "List the plug-in objects the module registers");
     addCommon(plugins_, common_, false);
+
+    examples_ = cli.add_subcommand("examples", "List the example scenes, or open one and save it");
+    examples_->add_option("name", scene_, "Example file name, as listed");
+    examples_->add_option("-o,--output", output_, "Where to save the opened example");
+    addCommon(examples_, common_, false);
+
+    manual_ = cli.add_subcommand("manual", "Open the user manual");
+    addCommon(manual_, common_, false);
 }
 
 std::optional<CliError> Commands::Run() {
@@ -93,6 +101,10 @@ std::optional<CliError> Commands::Run() {
         return CreateCommand(preset_, scene_, output_, select_, common_);
     if (rays_->parsed())
         return RunRays();
+    if (examples_->parsed())
+        return ExamplesCommand(scene_, output_, common_);
+    if (manual_->parsed())
+        return ManualCommand(common_);
     return PluginsCommand(common_);
 }
 

@@ -22,6 +22,11 @@ struct CommonOptions {
 std::optional<CliError> CreateCommand(const std::string& preset, const std::string& scene,
                                       const std::string& output, const std::string& select,
                                       const CommonOptions& common);
+// `examples [NAME -o OUT]`: the plug-in's example scenes, or the one named opened and saved.
+std::optional<CliError> ExamplesCommand(const std::string& name, const std::string& output,
+                                        const CommonOptions& common);
+// `manual`: the plug-in's manual command; prints the document it asked the system to open.
+std::optional<CliError> ManualCommand(const CommonOptions& common);
 // `plugins`: the loaded module and every registered object.
 std::optional<CliError> PluginsCommand(const CommonOptions& common);
 
@@ -47,6 +52,8 @@ private:
     CLI::App* create_ = nullptr;
     CLI::App* rays_ = nullptr;
     CLI::App* plugins_ = nullptr;
+    CLI::App* examples_ = nullptr;
+    CLI::App* manual_ = nullptr;
 
     CommonOptions common_;
     std::string scene_, output_, frames_, preset_, size_, image_, select_;
