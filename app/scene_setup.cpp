@@ -6,6 +6,7 @@
 #include "c4d_baseobject.h"
 #include "c4d_basetag.h"
 #include "c4d_renderdata.h"
+#include "c4d_tagdata.h"
 #include "document_scene.h"
 #include "ovrin/ovrin_plugin_ids.h"
 #include "scene/scene_file.h"
@@ -27,6 +28,8 @@ DocumentPtr LoadScene(const std::string& path, CliError& error) {
                                      : host::LoadSceneFile(path, why);
     if (!doc)
         error = {why};
+    else
+        SetActiveDocument(doc); // the document the user works in, as in the application
     return DocumentPtr(doc);
 }
 
@@ -82,6 +85,8 @@ bool ApplyOverrides(BaseDocument* doc, const std::vector<std::string>& sets, Cli
             return false;
         }
     }
+    // The application evaluates the document after every edit: derived values are current.
+    doc->ExecutePasses(nullptr, true, true, true, EXECUTIONFLAGS_NONE);
     return true;
 }
 
