@@ -10,6 +10,7 @@
 #include <vector>
 
 class BaseDocument;
+class BaseList2D;
 
 namespace app {
 
@@ -21,6 +22,11 @@ using DocumentPtr = std::unique_ptr<BaseDocument, DocumentDeleter>;
 // The scene file at path, or the built-in demo scene when path is empty; it becomes the active
 // document.
 DocumentPtr LoadScene(const std::string& path, CliError& error);
+
+// The node parameters named "where.KEY" live in: where is tag (the Ovrin tag of
+// host::RenderCamera), vp (the render effect in the active render settings) or render (the
+// active render settings). Null with error naming what the scene lacks or the unknown place.
+BaseList2D* FindParameterNode(BaseDocument* doc, const std::string& where, std::string& error);
 
 // Applies "where.KEY=VALUE" overrides: where is tag (the Ovrin tag of host::RenderCamera), vp
 // (the render effect in the active render settings) or render (the active render settings); KEY
