@@ -42,6 +42,23 @@ bool BuildAttributeView(BaseList2D* node, AttributeView& view, std::string& erro
     return true;
 }
 
+std::optional<CliError> OpenAttributeView(const std::string& scene, const std::string& where,
+                                          const CommonOptions& common, const std::string& command,
+                                          OpenedView& out) {
+    CliError error;
+    out.session = PluginSession::Open(*ParseEdition(common.edition), error);
+    if (!out.session)
+        return error;
+    out.doc = LoadScene(scene, error);
+    if (!out.doc || !ApplyOverrides(out.doc.get(), common.sets, error))
+        return error;
+    std::string why;
+    out.node = FindParameterNode(out.doc.get(), where, why);
+    if (!out.node || !BuildAttributeView(out.node, out.view, why))
+        return CliError{command + ": " + why};
+    return std::nullopt;
+}
+
 const ViewEntry* AttributeView::Find(const std::string& key, std::string& error) const {
     host::ParamRef ref;
     if (!host::ResolveParameter(&description, key, ref, error))

@@ -4,7 +4,12 @@
 
 #include "c4d_description.h"
 #include "c4d_gedata.h"
+#include "commands.h"
+#include "plugin_session.h"
+#include "scene_setup.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,5 +36,18 @@ struct AttributeView {
 
 // False with error when the node has no description.
 bool BuildAttributeView(BaseList2D* node, AttributeView& view, std::string& error);
+
+// The plug-in loaded, the scene (empty: the demo) read with its overrides, and the view of where
+// (tag or vp) in it.
+struct OpenedView {
+    std::unique_ptr<PluginSession> session;
+    DocumentPtr doc;
+    BaseList2D* node = nullptr;
+    AttributeView view;
+};
+// The failure, if any; command names the command in its errors ("describe tag").
+std::optional<CliError> OpenAttributeView(const std::string& scene, const std::string& where,
+                                          const CommonOptions& common, const std::string& command,
+                                          OpenedView& out);
 
 } // namespace app

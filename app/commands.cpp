@@ -33,8 +33,9 @@ std::optional<CliError> failure(std::string message, int code = exitBadInput) {
     return CliError{std::move(message), code};
 }
 
-// Checks that OUT's folder exists before any rendering work.
-std::optional<CliError> checkOutput(const std::string& output) {
+} // namespace
+
+std::optional<CliError> CheckOutputFolder(const std::string& output) {
     if (output.empty())
         return std::nullopt;
     const std::filesystem::path folder = std::filesystem::path(output).parent_path();
@@ -43,8 +44,6 @@ std::optional<CliError> checkOutput(const std::string& output) {
                        "\" does not exist");
     return std::nullopt;
 }
-
-} // namespace
 
 Commands::Commands(CLI::App& cli) {
     render_ = cli.add_subcommand("render", "Render a scene (default: the built-in demo)");
@@ -156,7 +155,7 @@ std::optional<CliError> Commands::RunRender() {
     }
     if (render_->count("--frame"))
         job.firstFrame = job.lastFrame = frame_;
-    if (auto bad = checkOutput(output_))
+    if (auto bad = CheckOutputFolder(output_))
         return bad;
     CliError error;
     auto session = openSession(common_, error);
@@ -183,7 +182,7 @@ std::optional<CliError> Commands::RunReproject() {
     }
     if (!std::filesystem::is_regular_file(image_))
         return failure("cannot read image \"" + image_ + "\": no such file");
-    if (auto bad = checkOutput(output_))
+    if (auto bad = CheckOutputFolder(output_))
         return bad;
     CliError error;
     auto session = openSession(common_, error);

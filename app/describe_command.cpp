@@ -174,23 +174,15 @@ std::optional<CliError> DescribeCommand(const std::string& scene, const std::str
                                         bool asJson, const CommonOptions& common) {
     if (where != "tag" && where != "vp")
         return CliError{"describe: unknown view \"" + where + "\" (tag or vp)"};
-    CliError error;
-    auto session = PluginSession::Open(*ParseEdition(common.edition), error);
-    if (!session)
-        return error;
-    DocumentPtr doc = LoadScene(scene, error);
-    if (!doc || !ApplyOverrides(doc.get(), common.sets, error))
-        return error;
-    std::string why;
-    BaseList2D* node = FindParameterNode(doc.get(), where, why);
-    AttributeView view;
-    if (!node || !BuildAttributeView(node, view, why))
-        return CliError{"describe " + where + ": " + why};
-    const std::string heading = title(node, doc.get());
+    OpenedView opened;
+    if (auto bad = OpenAttributeView(scene, where, common, "describe " + where, opened))
+        return bad;
+    const BaseDocument* doc = opened.doc.get();
+    const std::string heading = title(opened.node, opened.doc.get());
     if (asJson)
-        std::printf("%s\n", toJson(view, where, heading, doc.get()).dump(2).c_str());
+        std::printf("%s\n", toJson(opened.view, where, heading, doc).dump(2).c_str());
     else
-        printText(view, heading, doc.get());
+        printText(opened.view, heading, doc);
     return std::nullopt;
 }
 

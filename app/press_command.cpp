@@ -11,7 +11,6 @@
 #include "scene_setup.h"
 
 #include <cstdio>
-#include <filesystem>
 
 namespace app {
 
@@ -39,24 +38,14 @@ std::optional<CliError> PressCommand(const std::string& scene, const std::string
     const std::string name = dot == std::string::npos ? "" : key.substr(dot + 1);
     if ((where != "tag" && where != "vp") || name.empty())
         return failure("press: \"" + key + "\" is not tag.KEY or vp.KEY");
-    const std::filesystem::path folder = std::filesystem::path(output).parent_path();
-    if (!folder.empty() && !std::filesystem::is_directory(folder))
-        return failure("cannot write \"" + output + "\": the folder \"" + folder.string() +
-                       "\" does not exist");
-
-    CliError error;
-    auto session = PluginSession::Open(*ParseEdition(common.edition), error);
-    if (!session)
-        return error;
-    DocumentPtr doc = LoadScene(scene, error);
-    if (!doc || !ApplyOverrides(doc.get(), common.sets, error))
-        return error;
+    if (auto bad = CheckOutputFolder(output))
+        return bad;
+    OpenedView opened;
+    if (auto bad = OpenAttributeView(scene, where, common, "press \"" + key + "\"", opened))
+        return bad;
+    BaseDocument* doc = opened.doc.get();
     std::string why;
-    BaseList2D* node = FindParameterNode(doc.get(), where, why);
-    AttributeView view;
-    if (!node || !BuildAttributeView(node, view, why))
-        return failure("press \"" + key + "\": " + why);
-    const ViewEntry* button = view.Find(name, why);
+    const ViewEntry* button = opened.view.Find(name, why);
     if (!button)
         return failure("press \"" + key + "\": " + why);
     if (button->entry->dtype != DTYPE_BUTTON)
@@ -69,19 +58,19 @@ std::optional<CliError> PressCommand(const std::string& scene, const std::string
         return failure("press \"" + key + "\": the button is greyed out in these settings");
 
     std::string before, after;
-    if (auto bad = sceneText(doc.get(), before))
+    if (auto bad = sceneText(doc, before))
         return bad;
     DescriptionCommand command;
     command.id = button->entry->id;
-    if (!node->Message(MSG_DESCRIPTION_COMMAND, &command))
+    if (!opened.node->Message(MSG_DESCRIPTION_COMMAND, &command))
         return failure("press \"" + key + "\": the button did not work", exitRenderFailed);
-    if (auto bad = sceneText(doc.get(), after))
+    if (auto bad = sceneText(doc, after))
         return bad;
     if (after == before) {
         std::fprintf(stderr, "the scene did not change: %s not written\n", output.c_str());
         return std::nullopt;
     }
-    if (!host::SaveSceneFile(doc.get(), output, why))
+    if (!host::SaveSceneFile(doc, output, why))
         return failure(why, exitRenderFailed);
     std::fprintf(stderr, "wrote %s\n", output.c_str());
     return std::nullopt;
