@@ -69,6 +69,8 @@ TagAspect ComputeTagAspect(const AspectSettings& s, Bool r20) {
         shape = custom;
         const Float a = s.cylinderRadius * PI2 / s.cylinderHeight;
         shape.aspect = (s.cylinderFov / PI2) * a;
+        if (s.cylinderVertical)
+            shape.aspect = 1.0 / shape.aspect;
     } else if (s.projection == OVRINTAG_PROJECTION_CUBEMAP && s.cubemapLayout >= 0 &&
                s.cubemapLayout < Int32(std::size(cubemapShapes))) {
         shape = cubemapShapes[s.cubemapLayout];

@@ -13,6 +13,7 @@ struct AspectSettings {
     Bool partial = false; // a partial panorama
     Float panoramaHfov = 0, latMin = 0, latMax = 0;
     Float cylinderFov = 0, cylinderRadius = 0, cylinderHeight = 0;
+    Bool cylinderVertical = false; // the image's v axis sweeps the cylinder's angle
     Int32 cubemapLayout = 0;
     Bool effectOn = false; // the render effect exists and is not switched off
     Bool stereoOn = false; // the render settings' stereoscopic switch
@@ -29,7 +30,7 @@ struct TagAspect {
 
 // r20 selects the R20 edition's rules: every projection but the panorama is square.
 // An aspect that is not a positive finite number (a zero cylinder height or latitude span)
-// becomes 0, with no label.
+// becomes 0, with no label. A vertical cylinder's image is its horizontal one turned on its side.
 TagAspect ComputeTagAspect(const AspectSettings& s, Bool r20);
 
 // The size a fit button proposes: keeping the width (fitHeight) or the height.

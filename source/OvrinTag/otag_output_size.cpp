@@ -51,6 +51,7 @@ void CalculateAspect(BaseTag* tag) {
     s.cylinderFov = bc.GetFloat(OVRINTAG_CYLINDER_FOV);
     s.cylinderRadius = bc.GetFloat(OVRINTAG_CYLINDER_RADIUS);
     s.cylinderHeight = bc.GetFloat(OVRINTAG_CYLINDER_HEIGHT);
+    s.cylinderVertical = bc.GetInt32(OVRINTAG_CYLINDER_ORIENTATION) == OVRINTAG_CYLINDER_VERTICAL;
     s.cubemapLayout = effect.GetInt32(OVRINVP_CUBEMAP_LAYOUT);
     s.effectOn = IsOvrinVideoPostOn(vp);
     s.stereoOn = renderSettings.GetBool(RENDERDATA_STEREO);

@@ -47,6 +47,10 @@ AspectSettings Cylinder(Float fov, Float radius, Float height) {
     s.cylinderHeight = height;
     return s;
 }
+AspectSettings Vertical(AspectSettings s) {
+    s.cylinderVertical = true;
+    return s;
+}
 AspectSettings Stereo(AspectSettings s, Int32 output, Int32 arrangement = 0) {
     s.stereoOn = true;
     s.stereoOutput = output;
@@ -92,6 +96,11 @@ const AspectCase aspectCases[] = {
     {"latitude span 0", false, Stereo(Panorama(true, PI, 0.5, 0.5), anaglyph), 0, 0, "", ""},
     {"latitudes crossed", false, Panorama(true, PI, 0.5, 0.2), 0, 0, "", ""},
     {"cylinder of radius 0", false, Cylinder(PI2, 0, 100), 0, 0, "", ""},
+    {"vertical cylinder of radius 0", false, Vertical(Cylinder(PI2, 0, 100)), 0, 0, "", ""},
+    {"vertical cylinder of height 0", false, Vertical(Cylinder(PI2, 100, 0)), 0, 0, "", ""},
+    // The vertical cylinder sweeps its angle down the image: its shape turned on its side.
+    {"vertical cylinder", false, Stereo(Vertical(Cylinder(PI2, 100, 100)), sbs, 0),
+     1 / cylinderAspect, 2 / cylinderAspect, " (custom)", " (horizontal)"},
     // Stereo, R18.
     {"full panorama anaglyph", false, Stereo(Panorama(), anaglyph), 2, 2, "2:1 ", "2:1 (merged)"},
     {"full panorama interlaced", false, Stereo(Panorama(), interlaced), 2, 2, "2:1 ",
@@ -187,6 +196,9 @@ protected:
         Set(tag, OVRINTAG_CYLINDER_FOV, GeData(s.cylinderFov));
         Set(tag, OVRINTAG_CYLINDER_RADIUS, GeData(s.cylinderRadius));
         Set(tag, OVRINTAG_CYLINDER_HEIGHT, GeData(s.cylinderHeight));
+        Set(tag, OVRINTAG_CYLINDER_ORIENTATION,
+            GeData(Int32(s.cylinderVertical ? OVRINTAG_CYLINDER_VERTICAL
+                                            : OVRINTAG_CYLINDER_HORIZONTAL)));
         Set(Effect(), OVRINVP_CUBEMAP_LAYOUT, GeData(s.cubemapLayout));
         Set(Effect(), OVRINVP_STEREO_OUTPUT, GeData(s.stereoOutput));
         Set(Effect(), OVRINVP_STEREO_ARRANGEMENT, GeData(s.stereoArrangement));
