@@ -19,6 +19,8 @@ std::optional<CliError> CreateCommand(const std::string& presetName, const std::
     const Preset* preset = FindPreset(presetName);
     if (!preset)
         return CliError{"unknown preset \"" + presetName + "\" (" + PresetNames() + ")"};
+    if (auto bad = CheckOutputFolder(output))
+        return bad;
     CliError error;
     auto session = PluginSession::Open(*ParseEdition(common.edition), error);
     if (!session)
@@ -29,8 +31,9 @@ std::optional<CliError> CreateCommand(const std::string& presetName, const std::
     // The command sets up the selected camera: the one --select names, else the file's own.
     if (!select.empty() && !SelectObject(doc.get(), select, error))
         return error;
+    // The overrides and the save evaluate the document, as the application does after edits.
     if (!RunPresetCommand(doc.get(), *preset, error) ||
-        !ApplyOverrides(doc.get(), common.sets, error) || !EvaluateDocument(doc.get(), error))
+        !ApplyOverrides(doc.get(), common.sets, error))
         return error;
     std::string why;
     if (!host::SaveSceneFile(doc.get(), output, why))

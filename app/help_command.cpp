@@ -63,6 +63,8 @@ std::optional<CliError> ExamplesCommand(const std::string& name, const std::stri
     }
     if (output.empty())
         return CliError{"examples " + name + ": give -o OUT to save the opened example"};
+    if (auto bad = CheckOutputFolder(output))
+        return bad;
     std::string names;
     for (const auto& [id, label] : entries) {
         if (label != name) {
