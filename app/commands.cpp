@@ -84,7 +84,7 @@ Commands::Commands(CLI::App& cli) {
     addCommon(plugins_, common_, false);
 
     examples_ = cli.add_subcommand("examples", "List the example scenes, or open one and save it");
-    examples_->add_option("name", scene_, "Example file name, as listed");
+    examples_->add_option("name", example_, "Example file name, as listed");
     examples_->add_option("-o,--output", output_, "Where to save the opened example");
     addCommon(examples_, common_, false);
 
@@ -126,7 +126,7 @@ std::optional<CliError> Commands::Run() {
     if (rays_->parsed())
         return RunRays();
     if (examples_->parsed())
-        return ExamplesCommand(scene_, output_, common_);
+        return ExamplesCommand(example_, output_, common_);
     if (manual_->parsed())
         return ManualCommand(common_);
     return PluginsCommand(common_);

@@ -71,7 +71,7 @@ private:
     CLI::App* press_ = nullptr;
 
     CommonOptions common_;
-    std::string scene_, output_, frames_, preset_, size_, image_, select_;
+    std::string scene_, output_, frames_, preset_, size_, image_, select_, example_;
     int frame_ = 0;
     bool frameGiven_ = false;
     int samples_ = 1;
