@@ -32,8 +32,9 @@ std::optional<CliError> failure(std::string message, int code = exitBadInput) {
     return CliError{std::move(message), code};
 }
 
-// Checks that OUT's folder exists before any rendering work.
-std::optional<CliError> checkOutput(const std::string& output) {
+} // namespace
+
+std::optional<CliError> CheckOutputFolder(const std::string& output) {
     if (output.empty())
         return std::nullopt;
     const std::filesystem::path folder = std::filesystem::path(output).parent_path();
@@ -42,8 +43,6 @@ std::optional<CliError> checkOutput(const std::string& output) {
                        "\" does not exist");
     return std::nullopt;
 }
-
-} // namespace
 
 Commands::Commands(CLI::App& cli) {
     render_ = cli.add_subcommand("render", "Render a scene (default: the built-in demo)");
@@ -78,6 +77,14 @@ Commands::Commands(CLI::App& cli) {
     rays_->add_option("--pass", pass_, "Only this pass");
     addCommon(rays_, common_, false);
 
+    viewport_ = cli.add_subcommand("viewport", "Draw the editor view with every tag's drawing");
+    viewport_->add_option("scene", scene_, "Scene file (JSON)");
+    viewport_->add_option("-o,--output", output_, "Output image")->required();
+    viewport_->add_option("--size", size_, "Picture size WxH (default 1280x720)");
+    viewport_->add_option("--from", from_, "Place the view's camera at X,Y,Z (with --to)");
+    viewport_->add_option("--to", to_, "Point the view's camera at X,Y,Z (with --from)");
+    addCommon(viewport_, common_, true);
+
     plugins_ = cli.add_subcommand("plugins", "List the plug-in objects the module registers");
     addCommon(plugins_, common_, false);
 }
@@ -91,6 +98,8 @@ std::optional<CliError> Commands::Run() {
         return RunCreate();
     if (rays_->parsed())
         return RunRays();
+    if (viewport_->parsed())
+        return RunViewport();
     return RunPlugins();
 }
 
@@ -131,7 +140,7 @@ std::optional<CliError> Commands::RunRender() {
     }
     if (render_->count("--frame"))
         job.firstFrame = job.lastFrame = frame_;
-    if (auto bad = checkOutput(output_))
+    if (auto bad = CheckOutputFolder(output_))
         return bad;
     CliError error;
     auto session = openSession(common_, error);
@@ -158,7 +167,7 @@ std::optional<CliError> Commands::RunReproject() {
     }
     if (!std::filesystem::is_regular_file(image_))
         return failure("cannot read image \"" + image_ + "\": no such file");
-    if (auto bad = checkOutput(output_))
+    if (auto bad = CheckOutputFolder(output_))
         return bad;
     CliError error;
     auto session = openSession(common_, error);
@@ -194,6 +203,10 @@ std::optional<CliError> Commands::RunCreate() {
 
 std::optional<CliError> Commands::RunRays() {
     return RaysCommand(scene_, preset_, size_, pixels_, pass_, common_);
+}
+
+std::optional<CliError> Commands::RunViewport() {
+    return ViewportCommand(scene_, output_, size_, from_, to_, common_);
 }
 
 std::optional<CliError> Commands::RunPlugins() {

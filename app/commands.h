@@ -18,6 +18,13 @@ struct CommonOptions {
     std::vector<std::string> sets;
 };
 
+// Fails when OUT's folder does not exist (checked before any work).
+std::optional<CliError> CheckOutputFolder(const std::string& output);
+
+std::optional<CliError> ViewportCommand(const std::string& scene, const std::string& output,
+                                        const std::string& size, const std::string& from,
+                                        const std::string& to, const CommonOptions& common);
+
 std::optional<CliError> RaysCommand(const std::string& scene, const std::string& preset,
                                     const std::string& size, const std::vector<std::string>& pixels,
                                     int pass, const CommonOptions& common);
@@ -33,6 +40,7 @@ private:
     std::optional<CliError> RunReproject();
     std::optional<CliError> RunCreate();
     std::optional<CliError> RunRays();
+    std::optional<CliError> RunViewport();
     std::optional<CliError> RunPlugins();
     std::optional<CliError> RenderWithOptions(BaseDocument* doc, host::RenderJob job,
                                               const std::string& label) const;
@@ -41,6 +49,7 @@ private:
     CLI::App* reproject_ = nullptr;
     CLI::App* create_ = nullptr;
     CLI::App* rays_ = nullptr;
+    CLI::App* viewport_ = nullptr;
     CLI::App* plugins_ = nullptr;
 
     CommonOptions common_;
@@ -50,6 +59,7 @@ private:
     int samples_ = 1;
     int pass_ = -1;
     std::vector<std::string> pixels_;
+    std::string from_, to_;
 };
 
 } // namespace app

@@ -1,0 +1,338 @@
+// Rasterising a view's recorded drawing over the scene layer. Cairo computes each primitive's
+// antialiased coverage in a mask; the primitive then lands on the picture pixel by pixel where
+// its depth passes the test against the picture's depth, blended by its transparency.
+#include "editor_view.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace host {
+
+namespace {
+
+// Camera-space depth in front of which nothing is drawn: geometry is cut there.
+constexpr double nearZ = 0.1;
+
+struct Rgb {
+    float r = 0, g = 0, b = 0;
+};
+
+Rgb rgbOf(const Vector& c, double shade = 1.0) {
+    return {float(c.x * shade), float(c.y * shade), float(c.z * shade)};
+}
+
+// How opaque drawing with transparency t is: 0 opaque to ±255 invisible.
+double opacityOf(Int32 t) {
+    return 1.0 - double(std::min(std::abs(t), 255)) / 255.0;
+}
+
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // [x0, x1) × [y0, y1)
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+class Rasteriser {
+public:
+    Rasteriser(const ViewCamera& camera, ViewImage& image)
+        : camera_(camera), image_(image),
+          mask_(cairo_image_surface_create(CAIRO_FORMAT_A8, image.width, image.height)),
+          cr_(cairo_create(mask_)) {
+        cairo_set_source_rgba(cr_, 0, 0, 0, 1);
+        cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+    }
+    ~Rasteriser() {
+        cairo_destroy(cr_);
+        cairo_surface_destroy(mask_);
+    }
+    Rasteriser(const Rasteriser&) = delete;
+    Rasteriser& operator=(const Rasteriser&) = delete;
+
+    bool Usable() const { return cairo_status(cr_) == CAIRO_STATUS_SUCCESS; }
+
+    // A line between camera-space points, width pixels wide.
+    void Line(Vector64 a, Vector64 b, Rgb color, double opacity, double width, bool depthTest,
+              bool depthWrite) {
+        if (a.z < nearZ && b.z < nearZ)
+            return;
+        if (a.z < nearZ)
+            a = a + (b - a) * ((nearZ - a.z) / (b.z - a.z));
+        else if (b.z < nearZ)
+            b = b + (a - b) * ((nearZ - b.z) / (a.z - b.z));
+        const double ax = camera_.ScreenX(a), ay = camera_.ScreenY(a);
+        const double bx = camera_.ScreenX(b), by = camera_.ScreenY(b);
+        width = std::max(width, 1.0);
+        cairo_new_path(cr_);
+        cairo_set_line_width(cr_, width);
+        cairo_set_line_cap(cr_, width > 1.5 ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+        cairo_move_to(cr_, ax, ay);
+        cairo_line_to(cr_, bx, by);
+        const PixelBox box = Box(std::min(ax, bx) - width, std::min(ay, by) - width,
+                                 std::max(ax, bx) + width, std::max(ay, by) + width);
+        if (box.Empty())
+            return;
+        cairo_stroke(cr_);
+        // 1/z runs linearly along the line on the screen.
+        const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+        const double invA = 1.0 / a.z, invB = 1.0 / b.z;
+        Composite(
+            box, opacity, depthTest, depthWrite,
+            [&](double px, double py) {
+                const double s =
+                    len2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / len2, 0.0, 1.0) : 0;
+                return 1.0 / (invA + (invB - invA) * s);
+            },
+            [&](double, double) { return color; });
+    }
+
+    // A filled polygon over camera-space corners, of one colour.
+    void Polygon(const std::vector<Vector64>& corners, Rgb color, double opacity,
+                 bool depthWrite) {
+        clipped_.clear();
+        ClipNear(corners, clipped_);
+        if (clipped_.size() < 3)
+            return;
+        cairo_new_path(cr_);
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        screen_.clear();
+        for (const Vector64& c : clipped_) {
+            const double x = camera_.ScreenX(c), y = camera_.ScreenY(c);
+            screen_.push_back({x, y, 1.0 / c.z});
+            cairo_line_to(cr_, x, y);
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+        cairo_close_path(cr_);
+        const PixelBox box = Box(x0 - 1, y0 - 1, x1 + 1, y1 + 1);
+        if (box.Empty())
+            return;
+        cairo_fill(cr_);
+        // 1/z of a plane is affine on the screen: fitted through the widest corner triangle.
+        const Plane plane = FitPlane(screen_);
+        Composite(
+            box, opacity, true, depthWrite,
+            [&](double px, double py) {
+                return 1.0 / std::max(plane.a * px + plane.b * py + plane.c, 1e-12);
+            },
+            [&](double, double) { return color; });
+    }
+
+    // A sphere of radius around a camera-space centre, lit from the viewer.
+    void Sphere(const Vector64& centre, double radius, const Vector& color, double opacity,
+                bool depthWrite) {
+        if (!(radius > 0) || centre.z - radius < nearZ)
+            return;
+        const double sx = camera_.ScreenX(centre), sy = camera_.ScreenY(centre);
+        const double r = camera_.Scale() * radius / centre.z;
+        cairo_new_path(cr_);
+        cairo_arc(cr_, sx, sy, r, 0, 2 * M_PI);
+        const PixelBox box = Box(sx - r - 1, sy - r - 1, sx + r + 1, sy + r + 1);
+        if (box.Empty())
+            return;
+        cairo_fill(cr_);
+        const auto facing = [&](double px, double py) {
+            const double d2 = ((px - sx) * (px - sx) + (py - sy) * (py - sy)) / (r * r);
+            return std::sqrt(std::max(0.0, 1.0 - d2));
+        };
+        Composite(
+            box, opacity, true, depthWrite,
+            [&](double px, double py) { return centre.z - radius * facing(px, py); },
+            [&](double px, double py) { return rgbOf(color, 0.35 + 0.65 * facing(px, py)); });
+    }
+
+private:
+    struct ScreenCorner {
+        double x, y, invZ;
+    };
+    struct Plane {
+        double a = 0, b = 0, c = 0;
+    };
+
+    static Plane FitPlane(const std::vector<ScreenCorner>& s) {
+        double best = 0;
+        size_t bi = 1, bj = 2;
+        for (size_t i = 1; i < s.size(); ++i)
+            for (size_t j = i + 1; j < s.size(); ++j) {
+                const double area = std::abs((s[i].x - s[0].x) * (s[j].y - s[0].y) -
+                                             (s[j].x - s[0].x) * (s[i].y - s[0].y));
+                if (area > best) {
+                    best = area;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        Plane p;
+        if (best < 1e-9) { // seen edge-on: one depth
+            for (const ScreenCorner& c : s)
+                p.c += c.invZ / double(s.size());
+            return p;
+        }
+        const ScreenCorner &o = s[0], &u = s[bi], &v = s[bj];
+        const double ux = u.x - o.x, uy = u.y - o.y, uz = u.invZ - o.invZ;
+        const double vx = v.x - o.x, vy = v.y - o.y, vz = v.invZ - o.invZ;
+        const double det = ux * vy - vx * uy;
+        p.a = (uz * vy - vz * uy) / det;
+        p.b = (ux * vz - vx * uz) / det;
+        p.c = o.invZ - p.a * o.x - p.b * o.y;
+        return p;
+    }
+
+    // The polygon's part in front of the near plane.
+    static void ClipNear(const std::vector<Vector64>& in, std::vector<Vector64>& out) {
+        for (size_t i = 0; i < in.size(); ++i) {
+            const Vector64& a = in[i];
+            const Vector64& b = in[(i + 1) % in.size()];
+            const bool aIn = a.z >= nearZ, bIn = b.z >= nearZ;
+            if (aIn)
+                out.push_back(a);
+            if (aIn != bIn)
+                out.push_back(a + (b - a) * ((nearZ - a.z) / (b.z - a.z)));
+        }
+    }
+
+    PixelBox Box(double x0, double y0, double x1, double y1) const {
+        const auto clampTo = [](double v, int hi) {
+            return int(std::clamp(std::floor(v), 0.0, double(hi)));
+        };
+        return {clampTo(x0, image_.width), clampTo(y0, image_.height),
+                clampTo(x1 + 1, image_.width), clampTo(y1 + 1, image_.height)};
+    }
+
+    // Lands the mask's coverage inside box on the picture, then clears it there for the next
+    // primitive. depthAt and colorAt are asked at pixel centres.
+    template <typename DepthAt, typename ColorAt>
+    void Composite(const PixelBox& box, double opacity, bool depthTest, bool depthWrite,
+                   const DepthAt& depthAt, const ColorAt& colorAt) {
+        cairo_surface_flush(mask_);
+        unsigned char* data = cairo_image_surface_get_data(mask_);
+        const int stride = cairo_image_surface_get_stride(mask_);
+        const bool writes = depthWrite && opacity >= 1.0;
+        for (int y = box.y0; y < box.y1; ++y) {
+            unsigned char* row = data + size_t(y) * size_t(stride);
+            for (int x = box.x0; x < box.x1; ++x) {
+                const int coverage = row[x];
+                if (coverage == 0)
+                    continue;
+                const size_t i = size_t(y) * size_t(image_.width) + size_t(x);
+                const double px = x + 0.5, py = y + 0.5;
+                const double z = depthAt(px, py);
+                const float sceneZ = image_.depth[i];
+                // A little slack, relative to the depth, for surfaces drawn on one another.
+                if (depthTest && !(z <= double(sceneZ) * (1.0 + 1e-5) + 1e-6))
+                    continue;
+                const Rgb c = colorAt(px, py);
+                const float a = float(opacity * coverage / 255.0);
+                float* p = &image_.rgba[4 * i];
+                p[0] += (c.r - p[0]) * a;
+                p[1] += (c.g - p[1]) * a;
+                p[2] += (c.b - p[2]) * a;
+                if (writes && coverage >= 128)
+                    image_.depth[i] = std::min(sceneZ, float(z));
+            }
+            std::memset(row + box.x0, 0, size_t(box.x1 - box.x0));
+        }
+        cairo_surface_mark_dirty_rectangle(mask_, box.x0, box.y0, box.x1 - box.x0,
+                                           box.y1 - box.y0);
+    }
+
+    const ViewCamera& camera_;
+    ViewImage& image_;
+    cairo_surface_t* mask_;
+    cairo_t* cr_;
+    std::vector<Vector64> clipped_;
+    std::vector<ScreenCorner> screen_;
+};
+
+// The corner pairs of a box's twelve edges (corner bits: x, y, z) and its six faces.
+constexpr std::array<std::array<int, 2>, 12> boxEdges = {
+    {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}}};
+constexpr std::array<std::array<int, 4>, 6> boxFaces = {
+    {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}}};
+
+// A polygon's shade under a light from the viewer: flat for translucent skins, which read
+// as the colour they are given.
+double polygonShade(const DrawCall& call, const ViewCamera& camera, double opacity) {
+    if (opacity < 1.0 || call.normals.empty())
+        return 1.0;
+    Vector64 normal, centre;
+    for (size_t i = 0; i < call.points.size(); ++i) {
+        normal += call.normals[i];
+        centre += call.World(i);
+    }
+    const Vector64 n = camera.cameraFromWorld.TransformVector(
+                                 call.state.matrix.TransformVector(normal))
+                           .GetNormalized();
+    const Vector64 view = camera.CameraPoint(centre * (1.0 / double(call.points.size())))
+                              .GetNormalized();
+    return 0.35 + 0.65 * std::abs(Dot(n, view));
+}
+
+Rgb averageColor(const std::vector<Vector>& colors, double shade) {
+    Vector sum;
+    for (const Vector& c : colors)
+        sum += c;
+    return rgbOf(sum * (1.0 / double(std::max<size_t>(colors.size(), 1))), shade);
+}
+
+} // namespace
+
+void RasteriseDrawing(const std::vector<DrawCall>& calls, const ViewCamera& camera,
+                      ViewImage& image) {
+    if (image.width <= 0 || image.height <= 0)
+        return;
+    Rasteriser r(camera, image);
+    if (!r.Usable())
+        return;
+    std::vector<Vector64> corners;
+    for (const DrawCall& call : calls) {
+        const DrawState& s = call.state;
+        const double opacity = opacityOf(s.transparency);
+        if (!call.IsGeometry() || opacity <= 0.0 || call.points.empty())
+            continue;
+        const auto cam = [&](size_t i) { return camera.CameraPoint(call.World(i)); };
+        switch (call.op) {
+        case DrawOp::Line:
+            r.Line(cam(0), cam(1), rgbOf(call.colors[0]), opacity, s.lineWidth,
+                   !(call.flags & NOCLIP_Z), s.depth);
+            break;
+        case DrawOp::Sphere: {
+            const Matrix& m = s.matrix;
+            const double radius = std::max({m.axisX.GetLength() * std::abs(call.size.x),
+                                            m.axisY.GetLength() * std::abs(call.size.y),
+                                            m.axisZ.GetLength() * std::abs(call.size.z)});
+            r.Sphere(cam(0), radius, call.colors[0], opacity, s.depth);
+            break;
+        }
+        case DrawOp::Box:
+            if (call.wire) {
+                for (const auto& e : boxEdges)
+                    r.Line(cam(size_t(e[0])), cam(size_t(e[1])), rgbOf(call.colors[0]), opacity,
+                           s.lineWidth, true, s.depth);
+            } else {
+                for (const auto& f : boxFaces) {
+                    corners.clear();
+                    for (int k : f)
+                        corners.push_back(cam(size_t(k)));
+                    r.Polygon(corners, rgbOf(call.colors[0]), opacity, s.depth);
+                }
+            }
+            break;
+        case DrawOp::Poly:
+            corners.clear();
+            for (size_t i = 0; i < call.points.size(); ++i)
+                corners.push_back(cam(i));
+            r.Polygon(corners, averageColor(call.colors, polygonShade(call, camera, opacity)),
+                      opacity, s.depth);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace host
