@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace host {
 
@@ -16,9 +17,11 @@ namespace {
 
 // Camera-space depth in front of which nothing is drawn: geometry is cut there.
 constexpr double nearZ = 0.1;
+constexpr float infinity = std::numeric_limits<float>::infinity();
 
 struct Rgb {
     float r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
 };
 
 Rgb rgbOf(const Vector& c, double shade = 1.0) {
@@ -53,44 +56,133 @@ public:
 
     bool Usable() const { return cairo_status(cr_) == CAIRO_STATUS_SUCCESS; }
 
-    // A line between camera-space points, width pixels wide.
-    void Line(Vector64 a, Vector64 b, Rgb color, double opacity, double width, bool depthTest,
-              bool depthWrite) {
+    // How a batch of lines is drawn.
+    struct LineStyle {
+        Rgb color;
+        double opacity = 1;
+        double width = 1; // pixels
+        bool depthTest = true;
+        bool depthWrite = true;
+        bool operator==(const LineStyle&) const = default;
+    };
+
+    // Lines go in batches of one style: Cairo strokes a batch as one path, so where segments
+    // meet (the joints of a polyline) the coverage is whole, not two partial ends blended.
+    void AddLine(Vector64 a, Vector64 b, const LineStyle& style) {
+        if (batchOpen_ && !(style == style_))
+            FlushLines();
+        if (!batchOpen_) {
+            style_ = style;
+            style_.width = std::max(style.width, 1.0);
+            batchOpen_ = true;
+            cairo_new_path(cr_);
+        }
         if (a.z < nearZ && b.z < nearZ)
             return;
         if (a.z < nearZ)
             a = a + (b - a) * ((nearZ - a.z) / (b.z - a.z));
         else if (b.z < nearZ)
             b = b + (a - b) * ((nearZ - b.z) / (a.z - b.z));
-        const double ax = camera_.ScreenX(a), ay = camera_.ScreenY(a);
-        const double bx = camera_.ScreenX(b), by = camera_.ScreenY(b);
-        width = std::max(width, 1.0);
-        cairo_new_path(cr_);
-        cairo_set_line_width(cr_, width);
-        cairo_set_line_cap(cr_, width > 1.5 ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
-        cairo_move_to(cr_, ax, ay);
-        cairo_line_to(cr_, bx, by);
-        const PixelBox box = Box(std::min(ax, bx) - width, std::min(ay, by) - width,
-                                 std::max(ax, bx) + width, std::max(ay, by) + width);
-        if (box.Empty())
+        const Segment seg{camera_.ScreenX(a), camera_.ScreenY(a), camera_.ScreenX(b),
+                          camera_.ScreenY(b), 1.0 / a.z, 1.0 / b.z};
+        cairo_move_to(cr_, seg.ax, seg.ay);
+        cairo_line_to(cr_, seg.bx, seg.by);
+        segments_.push_back(seg);
+    }
+
+    // Draws the open batch of lines.
+    void FlushLines() {
+        if (!batchOpen_)
             return;
+        batchOpen_ = false;
+        const double w = style_.width;
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        for (const Segment& s : segments_) {
+            x0 = std::min({x0, s.ax, s.bx});
+            y0 = std::min({y0, s.ay, s.by});
+            x1 = std::max({x1, s.ax, s.bx});
+            y1 = std::max({y1, s.ay, s.by});
+        }
+        const PixelBox box = Box(x0 - w, y0 - w, x1 + w, y1 + w);
+        if (segments_.empty() || box.Empty()) {
+            cairo_new_path(cr_);
+            segments_.clear();
+            return;
+        }
+        cairo_set_line_width(cr_, w);
+        cairo_set_line_cap(cr_, w > 1.5 ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
         cairo_stroke(cr_);
-        // 1/z runs linearly along the line on the screen.
-        const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
-        const double invA = 1.0 / a.z, invB = 1.0 / b.z;
+
+        // Each pixel's depth is that of the nearest segment in front that reaches it (1/z runs
+        // linearly along a segment on the screen).
+        if (lineZ_.empty()) {
+            lineZ_.assign(size_t(image_.width) * size_t(image_.height), infinity);
+            rowFrom_.assign(size_t(image_.height), image_.width);
+            rowTo_.assign(size_t(image_.height), 0);
+        }
+        const double reach = 0.5 * w + 1.0;
+        for (const Segment& s : segments_) {
+            const double dx = s.bx - s.ax, dy = s.by - s.ay, len2 = dx * dx + dy * dy;
+            const PixelBox sb = Box(std::min(s.ax, s.bx) - reach, std::min(s.ay, s.by) - reach,
+                                    std::max(s.ax, s.bx) + reach, std::max(s.ay, s.by) + reach);
+            for (int y = sb.y0; y < sb.y1; ++y) {
+                // A long slanted segment crosses each row in a short span: its x over the
+                // row, widened.
+                double lo = std::min(s.ax, s.bx), hi = std::max(s.ax, s.bx);
+                if (std::abs(dy) > 1e-9) {
+                    const double t0 = std::clamp((y - reach - s.ay) / dy, 0.0, 1.0);
+                    const double t1 = std::clamp((y + 1 + reach - s.ay) / dy, 0.0, 1.0);
+                    lo = std::min(s.ax + dx * t0, s.ax + dx * t1);
+                    hi = std::max(s.ax + dx * t0, s.ax + dx * t1);
+                }
+                const int from = std::max(sb.x0, int(std::floor(lo - reach)));
+                const int to = std::min(sb.x1, int(std::ceil(hi + reach)) + 1);
+                float* row = &lineZ_[size_t(y) * size_t(image_.width)];
+                const double py = y + 0.5;
+                for (int x = from; x < to; ++x) {
+                    const double px = x + 0.5;
+                    const double t =
+                        len2 > 0 ? std::clamp(((px - s.ax) * dx + (py - s.ay) * dy) / len2, 0.0, 1.0)
+                                 : 0.0;
+                    const double ex = s.ax + dx * t - px, ey = s.ay + dy * t - py;
+                    if (ex * ex + ey * ey > reach * reach)
+                        continue;
+                    row[x] = std::min(row[x], float(1.0 / (s.invA + (s.invB - s.invA) * t)));
+                }
+                if (from < to) {
+                    rowFrom_[size_t(y)] = std::min(rowFrom_[size_t(y)], from);
+                    rowTo_[size_t(y)] = std::max(rowTo_[size_t(y)], to);
+                }
+            }
+        }
+        const auto span = [&](int y, int& from, int& to) {
+            from = rowFrom_[size_t(y)];
+            to = rowTo_[size_t(y)];
+        };
+        const int width = image_.width;
         Composite(
-            box, opacity, depthTest, depthWrite,
+            box, span, style_.opacity, style_.depthTest, style_.depthWrite,
             [&](double px, double py) {
-                const double s =
-                    len2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / len2, 0.0, 1.0) : 0;
-                return 1.0 / (invA + (invB - invA) * s);
+                return double(lineZ_[size_t(py) * size_t(width) + size_t(px)]);
             },
-            [&](double, double) { return color; });
+            [&](double, double) { return style_.color; });
+        // Leave the depths and spans clean for the next batch.
+        for (int y = box.y0; y < box.y1; ++y) {
+            int& from = rowFrom_[size_t(y)];
+            int& to = rowTo_[size_t(y)];
+            if (from < to)
+                std::fill(&lineZ_[size_t(y) * size_t(width) + size_t(from)],
+                          &lineZ_[size_t(y) * size_t(width) + size_t(to)], infinity);
+            from = width;
+            to = 0;
+        }
+        segments_.clear();
     }
 
     // A filled polygon over camera-space corners, of one colour.
     void Polygon(const std::vector<Vector64>& corners, Rgb color, double opacity,
                  bool depthWrite) {
+        FlushLines();
         clipped_.clear();
         ClipNear(corners, clipped_);
         if (clipped_.size() < 3)
@@ -115,7 +207,7 @@ public:
         // 1/z of a plane is affine on the screen: fitted through the widest corner triangle.
         const Plane plane = FitPlane(screen_);
         Composite(
-            box, opacity, true, depthWrite,
+            box, WholeRow{box}, opacity, true, depthWrite,
             [&](double px, double py) {
                 return 1.0 / std::max(plane.a * px + plane.b * py + plane.c, 1e-12);
             },
@@ -125,6 +217,7 @@ public:
     // A sphere of radius around a camera-space centre, lit from the viewer.
     void Sphere(const Vector64& centre, double radius, const Vector& color, double opacity,
                 bool depthWrite) {
+        FlushLines();
         if (!(radius > 0) || centre.z - radius < nearZ)
             return;
         const double sx = camera_.ScreenX(centre), sy = camera_.ScreenY(centre);
@@ -140,12 +233,16 @@ public:
             return std::sqrt(std::max(0.0, 1.0 - d2));
         };
         Composite(
-            box, opacity, true, depthWrite,
+            box, WholeRow{box}, opacity, true, depthWrite,
             [&](double px, double py) { return centre.z - radius * facing(px, py); },
             [&](double px, double py) { return rgbOf(color, 0.35 + 0.65 * facing(px, py)); });
     }
 
 private:
+    struct Segment {
+        double ax, ay, bx, by; // screen ends
+        double invA, invB;     // 1/z at the ends
+    };
     struct ScreenCorner {
         double x, y, invZ;
     };
@@ -203,24 +300,37 @@ private:
                 clampTo(x1 + 1, image_.width), clampTo(y1 + 1, image_.height)};
     }
 
+    struct WholeRow {
+        const PixelBox& box;
+        void operator()(int, int& from, int& to) const {
+            from = box.x0;
+            to = box.x1;
+        }
+    };
+
     // Lands the mask's coverage inside box on the picture, then clears it there for the next
-    // primitive. depthAt and colorAt are asked at pixel centres.
-    template <typename DepthAt, typename ColorAt>
-    void Composite(const PixelBox& box, double opacity, bool depthTest, bool depthWrite,
-                   const DepthAt& depthAt, const ColorAt& colorAt) {
+    // primitive. span(y, from, to) narrows row y to where the coverage can be; depthAt and
+    // colorAt are asked at pixel centres.
+    template <typename Span, typename DepthAt, typename ColorAt>
+    void Composite(const PixelBox& box, const Span& span, double opacity, bool depthTest,
+                   bool depthWrite, const DepthAt& depthAt, const ColorAt& colorAt) {
         cairo_surface_flush(mask_);
         unsigned char* data = cairo_image_surface_get_data(mask_);
         const int stride = cairo_image_surface_get_stride(mask_);
         const bool writes = depthWrite && opacity >= 1.0;
         for (int y = box.y0; y < box.y1; ++y) {
             unsigned char* row = data + size_t(y) * size_t(stride);
-            for (int x = box.x0; x < box.x1; ++x) {
+            int from = 0, to = 0;
+            span(y, from, to);
+            for (int x = from; x < to; ++x) {
                 const int coverage = row[x];
                 if (coverage == 0)
                     continue;
                 const size_t i = size_t(y) * size_t(image_.width) + size_t(x);
                 const double px = x + 0.5, py = y + 0.5;
                 const double z = depthAt(px, py);
+                if (!(z < double(infinity)))
+                    continue; // coverage with no surface behind it
                 const float sceneZ = image_.depth[i];
                 // A little slack, relative to the depth, for surfaces drawn on one another.
                 if (depthTest && !(z <= double(sceneZ) * (1.0 + 1e-5) + 1e-6))
@@ -245,6 +355,11 @@ private:
     cairo_surface_t* mask_;
     cairo_t* cr_;
     std::vector<Vector64> clipped_;
+    bool batchOpen_ = false;
+    LineStyle style_;
+    std::vector<Segment> segments_;
+    std::vector<float> lineZ_; // a batch's depth per pixel; infinity outside it
+    std::vector<int> rowFrom_, rowTo_; // a batch's span per row
     std::vector<ScreenCorner> screen_;
 };
 
@@ -297,8 +412,9 @@ void RasteriseDrawing(const std::vector<DrawCall>& calls, const ViewCamera& came
         const auto cam = [&](size_t i) { return camera.CameraPoint(call.World(i)); };
         switch (call.op) {
         case DrawOp::Line:
-            r.Line(cam(0), cam(1), rgbOf(call.colors[0]), opacity, s.lineWidth,
-                   !(call.flags & NOCLIP_Z), s.depth);
+            r.AddLine(cam(0), cam(1),
+                      {rgbOf(call.colors[0]), opacity, s.lineWidth, !(call.flags & NOCLIP_Z),
+                       s.depth});
             break;
         case DrawOp::Sphere: {
             const Matrix& m = s.matrix;
@@ -311,8 +427,8 @@ void RasteriseDrawing(const std::vector<DrawCall>& calls, const ViewCamera& came
         case DrawOp::Box:
             if (call.wire) {
                 for (const auto& e : boxEdges)
-                    r.Line(cam(size_t(e[0])), cam(size_t(e[1])), rgbOf(call.colors[0]), opacity,
-                           s.lineWidth, true, s.depth);
+                    r.AddLine(cam(size_t(e[0])), cam(size_t(e[1])),
+                              {rgbOf(call.colors[0]), opacity, s.lineWidth, true, s.depth});
             } else {
                 for (const auto& f : boxFaces) {
                     corners.clear();
@@ -333,6 +449,7 @@ void RasteriseDrawing(const std::vector<DrawCall>& calls, const ViewCamera& came
             break;
         }
     }
+    r.FlushLines();
 }
 
 } // namespace host
