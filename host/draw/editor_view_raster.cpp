@@ -84,7 +84,7 @@ public:
         else if (b.z < nearZ)
             b = b + (a - b) * ((nearZ - b.z) / (a.z - b.z));
         const Segment seg{camera_.ScreenX(a), camera_.ScreenY(a), camera_.ScreenX(b),
-                          camera_.ScreenY(b), 1.0 / a.z, 1.0 / b.z};
+                          camera_.ScreenY(b), 1.0 / a.z,          1.0 / b.z};
         cairo_move_to(cr_, seg.ax, seg.ay);
         cairo_line_to(cr_, seg.bx, seg.by);
         segments_.push_back(seg);
@@ -142,8 +142,9 @@ public:
                 for (int x = from; x < to; ++x) {
                     const double px = x + 0.5;
                     const double t =
-                        len2 > 0 ? std::clamp(((px - s.ax) * dx + (py - s.ay) * dy) / len2, 0.0, 1.0)
-                                 : 0.0;
+                        len2 > 0
+                            ? std::clamp(((px - s.ax) * dx + (py - s.ay) * dy) / len2, 0.0, 1.0)
+                            : 0.0;
                     const double ex = s.ax + dx * t - px, ey = s.ay + dy * t - py;
                     if (ex * ex + ey * ey > reach * reach)
                         continue;
@@ -180,8 +181,7 @@ public:
     }
 
     // A filled polygon over camera-space corners, of one colour.
-    void Polygon(const std::vector<Vector64>& corners, Rgb color, double opacity,
-                 bool depthWrite) {
+    void Polygon(const std::vector<Vector64>& corners, Rgb color, double opacity, bool depthWrite) {
         FlushLines();
         clipped_.clear();
         ClipNear(corners, clipped_);
@@ -346,8 +346,7 @@ private:
             }
             std::memset(row + box.x0, 0, size_t(box.x1 - box.x0));
         }
-        cairo_surface_mark_dirty_rectangle(mask_, box.x0, box.y0, box.x1 - box.x0,
-                                           box.y1 - box.y0);
+        cairo_surface_mark_dirty_rectangle(mask_, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
     }
 
     const ViewCamera& camera_;
@@ -358,14 +357,24 @@ private:
     bool batchOpen_ = false;
     LineStyle style_;
     std::vector<Segment> segments_;
-    std::vector<float> lineZ_; // a batch's depth per pixel; infinity outside it
+    std::vector<float> lineZ_;         // a batch's depth per pixel; infinity outside it
     std::vector<int> rowFrom_, rowTo_; // a batch's span per row
     std::vector<ScreenCorner> screen_;
 };
 
 // The corner pairs of a box's twelve edges (corner bits: x, y, z) and its six faces.
-constexpr std::array<std::array<int, 2>, 12> boxEdges = {
-    {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}}};
+constexpr std::array<std::array<int, 2>, 12> boxEdges = {{{0, 1},
+                                                          {2, 3},
+                                                          {4, 5},
+                                                          {6, 7},
+                                                          {0, 2},
+                                                          {1, 3},
+                                                          {4, 6},
+                                                          {5, 7},
+                                                          {0, 4},
+                                                          {1, 5},
+                                                          {2, 6},
+                                                          {3, 7}}};
 constexpr std::array<std::array<int, 4>, 6> boxFaces = {
     {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}}};
 
@@ -379,11 +388,11 @@ double polygonShade(const DrawCall& call, const ViewCamera& camera, double opaci
         normal += call.normals[i];
         centre += call.World(i);
     }
-    const Vector64 n = camera.cameraFromWorld.TransformVector(
-                                 call.state.matrix.TransformVector(normal))
-                           .GetNormalized();
-    const Vector64 view = camera.CameraPoint(centre * (1.0 / double(call.points.size())))
-                              .GetNormalized();
+    const Vector64 n =
+        camera.cameraFromWorld.TransformVector(call.state.matrix.TransformVector(normal))
+            .GetNormalized();
+    const Vector64 view =
+        camera.CameraPoint(centre * (1.0 / double(call.points.size()))).GetNormalized();
     return 0.35 + 0.65 * std::abs(Dot(n, view));
 }
 
@@ -412,9 +421,9 @@ void RasteriseDrawing(const std::vector<DrawCall>& calls, const ViewCamera& came
         const auto cam = [&](size_t i) { return camera.CameraPoint(call.World(i)); };
         switch (call.op) {
         case DrawOp::Line:
-            r.AddLine(cam(0), cam(1),
-                      {rgbOf(call.colors[0]), opacity, s.lineWidth, !(call.flags & NOCLIP_Z),
-                       s.depth});
+            r.AddLine(
+                cam(0), cam(1),
+                {rgbOf(call.colors[0]), opacity, s.lineWidth, !(call.flags & NOCLIP_Z), s.depth});
             break;
         case DrawOp::Sphere: {
             const Matrix& m = s.matrix;

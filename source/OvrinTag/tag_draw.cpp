@@ -32,7 +32,7 @@ enum class PreviewShape { Surface, Cube };
 
 struct Preview {
     PreviewShape shape = PreviewShape::Cube;
-    Matrix matrix;               // mesh frame → world
+    Matrix matrix;                // mesh frame → world
     Float radius = previewRadius; // of the surface drawn
 };
 

@@ -220,7 +220,7 @@ TEST_F(TagDrawing, ACubemapIsAWireAndATranslucentFilledCubeOfSize70AndNoSphere) 
 // The stereo preview's calls: spheres by colour and the lines by width.
 struct StereoMarks {
     std::vector<const DrawCall*> white, red, cyan; // spheres
-    int wide = 0, thin = 0;                         // lines of width 5 and 1
+    int wide = 0, thin = 0;                        // lines of width 5 and 1
 };
 
 TEST_F(TagDrawing, StereoPreviewMarksTheEyesAndTheirConvergenceByTheSettings) {
@@ -277,9 +277,9 @@ TEST_F(TagDrawing, TheEyesSitWhereTheRenderEffectPutsThemForThePreviewDirection)
         Float longitude;
         Vector left; // the left eye in the camera's frame; the right eye opposite
     } cases[] = {
-        {0, Vector(-10, 0, 0)},        // looking ahead: left is −x
-        {PI05, Vector(0, 0, 10)},      // looking along +x: left is +z
-        {-PI05, Vector(0, 0, -10)},    // looking along −x
+        {0, Vector(-10, 0, 0)},     // looking ahead: left is −x
+        {PI05, Vector(0, 0, 10)},   // looking along +x: left is +z
+        {-PI05, Vector(0, 0, -10)}, // looking along −x
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.longitude);

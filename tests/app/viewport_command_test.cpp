@@ -65,20 +65,19 @@ TEST_F(Viewport, TheDomeWireHasThePreviewColourWhereItShowsAndNoneBehindABoxThat
     // meridian in the camera's y-z plane runs up column 100 (x = 0 lands on the centre of the
     // middle column) from row 100.5 − 201 · 70/400 = 65.3 (the rim) to row 100.5 (the pole).
     // The one below it lies behind a blue board at z = −150 covering y from −90 to 0.
-    Write("dome.json",
-          cameraScene(R"("OVRINTAG_PROJECTION": "OVRINTAG_PROJECTION_DOME",
+    Write("dome.json", cameraScene(R"("OVRINTAG_PROJECTION": "OVRINTAG_PROJECTION_DOME",
                          "OVRINTAG_DOME_FOV": 3.141592653589793)",
-                      R"({"type": "cube", "name": "Board", "position": [0, -45, -150],
+                                   R"({"type": "cube", "name": "Board", "position": [0, -45, -150],
                           "parameters": {"PRIM_CUBE_SIZE": [200, 90, 10],
                                          "OBJECT_COLOR": [0.1, 0.2, 0.9]}},)"));
-    const Picture p = Draw({"dome.json", "--size", "201x201", "--from", "0,0,-400", "--to", "0,0,0"});
+    const Picture p =
+        Draw({"dome.json", "--size", "201x201", "--from", "0,0,-400", "--to", "0,0,0"});
     ASSERT_EQ(p.pixels.width, 201);
     ASSERT_EQ(p.pixels.height, 201);
     int wire = 0;
     for (int y = 68; y <= 98; ++y) {
-        EXPECT_TRUE(IsPreviewColour(p.At(100, y)))
-            << "row " << y << ": " << p.At(100, y)[0] << "," << p.At(100, y)[1] << ","
-            << p.At(100, y)[2];
+        EXPECT_TRUE(IsPreviewColour(p.At(100, y))) << "row " << y << ": " << p.At(100, y)[0] << ","
+                                                   << p.At(100, y)[1] << "," << p.At(100, y)[2];
         ++wire;
     }
     EXPECT_EQ(wire, 31);
@@ -131,16 +130,16 @@ TEST_F(Viewport, StereoEyeMarkersSitOnTheSidesOfTheCameraThePreviewDirectionGive
     };
     struct Case {
         const char* longitude;
-        int axis;  // 0: the eyes lie across the picture, 1: up and down it
+        int axis;    // 0: the eyes lie across the picture, 1: up and down it
         int redSide; // the sign of the red eye's offset from the centre on that axis
     } cases[] = {{"0", 0, -1}, {"1.5707963267948966", 1, -1}, {"-1.5707963267948966", 1, +1}};
     int checked = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.longitude);
-        const Picture p = Draw({"pano.json", "--size", "201x201", "--from", "0,150,0", "--to",
-                                "0,0,0", "--set", "render.RENDERDATA_STEREO=true", "--set",
-                                std::string("tag.OVRINTAG_STEREO_PREVIEW_LONGITUDE=") +
-                                    c.longitude});
+        const Picture p =
+            Draw({"pano.json", "--size", "201x201", "--from", "0,150,0", "--to", "0,0,0", "--set",
+                  "render.RENDERDATA_STEREO=true", "--set",
+                  std::string("tag.OVRINTAG_STEREO_PREVIEW_LONGITUDE=") + c.longitude});
         const auto [r, redCount] = Centroid(p, red);
         const auto [k, cyanCount] = Centroid(p, cyan);
         ASSERT_GT(redCount, 20);
