@@ -6,11 +6,9 @@
 #include "c4d_basedocument.h"
 #include "c4d_baseobject.h"
 #include "c4d_basetag.h"
-#include "c4d_plugin.h"
 #include "c4d_renderdata.h"
-#include "c4d_resource.h"
 #include "editor_view.h"
-#include "host_events.h"
+#include "plugin_start.h"
 #include "scene/scene_file.h"
 
 #include "OvrinTag/otag_ids.h"
@@ -22,26 +20,13 @@
 
 namespace {
 
-bool StartPlugin() {
-    static const bool started = [] {
-        host::SetPluginPath(Filename(OVRIN_BENCH_PLUGIN_DIR));
-        return g_resource.Init() && PluginStart();
-    }();
-    return started;
-}
-
-struct DocumentFree {
-    void operator()(BaseDocument* doc) const { BaseDocument::Free(doc); }
-};
-
 void BM_Overlay(benchmark::State& state, bool stereoPanorama) {
     std::string error;
-    if (!StartPlugin()) {
+    if (!bench::StartPlugin()) {
         state.SkipWithError("the plug-in did not start");
         return;
     }
-    std::unique_ptr<BaseDocument, DocumentFree> doc(
-        host::LoadSceneFile(OVRIN_BENCH_DEMO_SCENE, error));
+    bench::DocumentPtr doc(host::LoadSceneFile(OVRIN_BENCH_DEMO_SCENE, error));
     if (!doc) {
         state.SkipWithError(error.c_str());
         return;
