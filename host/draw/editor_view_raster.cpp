@@ -77,12 +77,8 @@ public:
             batchOpen_ = true;
             cairo_new_path(cr_);
         }
-        if (a.z < nearZ && b.z < nearZ)
+        if (!ClipSegment(a, b))
             return;
-        if (a.z < nearZ)
-            a = a + (b - a) * ((nearZ - a.z) / (b.z - a.z));
-        else if (b.z < nearZ)
-            b = b + (a - b) * ((nearZ - b.z) / (a.z - b.z));
         const Segment seg{camera_.ScreenX(a), camera_.ScreenY(a), camera_.ScreenX(b),
                           camera_.ScreenY(b), 1.0 / a.z,          1.0 / b.z};
         cairo_move_to(cr_, seg.ax, seg.ay);
@@ -183,8 +179,7 @@ public:
     // A filled polygon over camera-space corners, of one colour.
     void Polygon(const std::vector<Vector64>& corners, Rgb color, double opacity, bool depthWrite) {
         FlushLines();
-        clipped_.clear();
-        ClipNear(corners, clipped_);
+        ClipPolygon(corners);
         if (clipped_.size() < 3)
             return;
         cairo_new_path(cr_);
@@ -218,10 +213,14 @@ public:
     void Sphere(const Vector64& centre, double radius, const Vector& color, double opacity,
                 bool depthWrite) {
         FlushLines();
-        if (!(radius > 0) || centre.z - radius < nearZ)
+        if (!(radius > 0) || !(centre.z - radius >= nearZ))
             return;
         const double sx = camera_.ScreenX(centre), sy = camera_.ScreenY(centre);
         const double r = camera_.Scale() * radius / centre.z;
+        // Far outside the picture, or so large it would cover all of it from inside.
+        const double reach = double(image_.width + image_.height);
+        if (!(std::abs(sx) < 4 * reach && std::abs(sy) < 4 * reach && r < reach))
+            return;
         cairo_new_path(cr_);
         cairo_arc(cr_, sx, sy, r, 0, 2 * M_PI);
         const PixelBox box = Box(sx - r - 1, sy - r - 1, sx + r + 1, sy + r + 1);
@@ -279,16 +278,67 @@ private:
         return p;
     }
 
-    // The polygon's part in front of the near plane.
-    static void ClipNear(const std::vector<Vector64>& in, std::vector<Vector64>& out) {
-        for (size_t i = 0; i < in.size(); ++i) {
-            const Vector64& a = in[i];
-            const Vector64& b = in[(i + 1) % in.size()];
-            const bool aIn = a.z >= nearZ, bIn = b.z >= nearZ;
-            if (aIn)
-                out.push_back(a);
-            if (aIn != bIn)
-                out.push_back(a + (b - a) * ((nearZ - a.z) / (b.z - a.z)));
+    // The sides of the volume drawn: in front of the near plane and inside the picture with a
+    // margin, as planes n · p + d ≥ 0 in camera space. Cutting geometry to it keeps every
+    // screen position near the picture (and Cairo's coordinates in range); what is cut off
+    // would not show.
+    struct Side {
+        Vector64 n;
+        double d;
+        double Distance(const Vector64& p) const { return Dot(n, p) + d; }
+    };
+    std::array<Side, 5> ViewSides() const {
+        constexpr double margin = 64; // pixels, beyond the widest line
+        const double kx = (0.5 * camera_.width + margin) / camera_.Scale();
+        const double ky = (0.5 * camera_.height + margin) / camera_.Scale();
+        return {{{{0, 0, 1}, -nearZ},
+                 {{1, 0, kx}, 0},
+                 {{-1, 0, kx}, 0},
+                 {{0, 1, ky}, 0},
+                 {{0, -1, ky}, 0}}};
+    }
+
+    static bool Finite(const Vector64& p) {
+        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    }
+
+    // The part of the segment a–b inside the view's sides; false when none (or it is not a
+    // number).
+    bool ClipSegment(Vector64& a, Vector64& b) const {
+        if (!Finite(a) || !Finite(b))
+            return false;
+        for (const Side& side : sides_) {
+            const double da = side.Distance(a), db = side.Distance(b);
+            const bool aIn = da >= 0, bIn = db >= 0;
+            if (!aIn && !bIn)
+                return false;
+            if (!aIn)
+                a = a + (b - a) * (da / (da - db));
+            else if (!bIn)
+                b = b + (a - b) * (db / (db - da));
+        }
+        return true;
+    }
+
+    // The polygon's part inside the view's sides, into clipped_.
+    void ClipPolygon(const std::vector<Vector64>& corners) {
+        clipped_.clear();
+        if (!std::all_of(corners.begin(), corners.end(), Finite))
+            return;
+        clipped_ = corners;
+        for (const Side& side : sides_) {
+            clipScratch_.clear();
+            for (size_t i = 0; i < clipped_.size(); ++i) {
+                const Vector64& a = clipped_[i];
+                const Vector64& b = clipped_[(i + 1) % clipped_.size()];
+                const double da = side.Distance(a), db = side.Distance(b);
+                const bool aIn = da >= 0, bIn = db >= 0;
+                if (aIn)
+                    clipScratch_.push_back(a);
+                if (aIn != bIn)
+                    clipScratch_.push_back(a + (b - a) * (da / (da - db)));
+            }
+            clipped_.swap(clipScratch_);
         }
     }
 
@@ -353,7 +403,8 @@ private:
     ViewImage& image_;
     cairo_surface_t* mask_;
     cairo_t* cr_;
-    std::vector<Vector64> clipped_;
+    const std::array<Side, 5> sides_ = ViewSides();
+    std::vector<Vector64> clipped_, clipScratch_;
     bool batchOpen_ = false;
     LineStyle style_;
     std::vector<Segment> segments_;

@@ -152,6 +152,26 @@ TEST_F(Viewport, StereoEyeMarkersSitOnTheSidesOfTheCameraThePreviewDirectionGive
     EXPECT_EQ(checked, 3);
 }
 
+TEST_F(Viewport, FromInsideAPanoramaSphereTheSkinTintsTheWholePicture) {
+    // The view stands inside the radius-70 sphere: its quads cross the view's near plane and
+    // its sides, and every pixel sees at least one of them.
+    Write("pano.json", cameraScene(R"("OVRINTAG_PROJECTION": "OVRINTAG_PROJECTION_PANORAMA")"));
+    const std::vector<std::string> view = {"pano.json", "--size", "64x48",   "--from",
+                                           "5,10,-20",  "--to",   "20,0,100"};
+    const Picture tinted = Draw(view);
+    std::vector<std::string> off = view;
+    off.insert(off.end(), {"--set", "tag.OVRINTAG_ENABLED=false"});
+    const Picture plain = Draw(off);
+    int checked = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            // Blended toward (0.8, 0.7, 0): the blue of the sky drops.
+            EXPECT_LT(tinted.At(x, y)[2], plain.At(x, y)[2]) << x << "," << y;
+            ++checked;
+        }
+    EXPECT_EQ(checked, 64 * 48);
+}
+
 TEST_F(Viewport, BadOptionsGiveOneLineAndNoPicture) {
     struct Case {
         std::vector<std::string> args;
