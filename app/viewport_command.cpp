@@ -7,6 +7,7 @@
 #include "image_output.h"
 #include "option_values.h"
 #include "plugin_session.h"
+#include "progress.h"
 #include "scene_setup.h"
 
 #include <cstdio>
@@ -68,7 +69,10 @@ std::optional<CliError> ViewportCommand(const std::string& scene, const std::str
     doc->ExecutePasses(nullptr, true, true, true, 0);
     host::ImagePixels picture;
     std::string why;
+    Progress progress("viewport");
+    job.progress = [&progress](double f) { progress.Update(f); };
     const bool drawn = host::DrawEditorView(doc.get(), job, picture, why);
+    progress.Done();
     SetActiveDocument(previous);
     if (!drawn)
         return CliError{why};

@@ -34,7 +34,7 @@ bool DrawEditorView(BaseDocument* doc, const EditorViewJob& job, ImagePixels& ou
     ViewCamera camera;
     ViewImage image;
     if (!PlaceViewCamera(doc, job, camera, error) ||
-        !RenderSceneLayer(*doc, camera, job.threads, image, error))
+        !RenderSceneLayer(*doc, camera, job.threads, image, error, job.progress))
         return false;
     BaseDraw* bd = doc->GetActiveBaseDraw();
     DrawDocumentTags(doc, bd);

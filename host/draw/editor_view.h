@@ -9,6 +9,7 @@
 
 #include "ge_matrix.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ struct EditorViewJob {
     bool placed = false; // from and to place the editor camera
     Vector64 from, to;
     int threads = 0; // 0: one per core
+    // Progress of the scene's shading, 0..1; called from the render threads, so it must be
+    // thread-safe and quick. May be empty.
+    std::function<void(double)> progress;
 };
 
 // The camera of the view of doc: with job.placed the editor camera at from looking at to (the
@@ -61,9 +65,11 @@ struct EditorViewJob {
 bool PlaceViewCamera(BaseDocument* doc, const EditorViewJob& job, ViewCamera& camera,
                      std::string& error);
 
-// The scene shaded through camera, one ray per pixel, with its depth.
+// The scene shaded through camera, one ray per pixel, with its depth; progress (may be empty)
+// hears how much is done.
 bool RenderSceneLayer(const BaseDocument& doc, const ViewCamera& camera, int threads,
-                      ViewImage& image, std::string& error);
+                      ViewImage& image, std::string& error,
+                      const std::function<void(double)>& progress = {});
 
 // Clears the view's recorded calls and runs the Draw of every visible tag of doc's objects in the
 // object pass, in tree order, each object's drawing starting from the default pen.

@@ -6,12 +6,14 @@
 #include "render_threads.h"
 #include "tracer.h"
 
+#include <atomic>
 #include <limits>
 
 namespace host {
 
 bool RenderSceneLayer(const BaseDocument& doc, const ViewCamera& camera, int threads,
-                      ViewImage& image, std::string& error) {
+                      ViewImage& image, std::string& error,
+                      const std::function<void(double)>& progress) {
     RenderScene scene;
     Tracer tracer;
     if (!DocumentToRenderScene(doc, scene, error) || !tracer.Build(scene, error))
@@ -22,6 +24,7 @@ bool RenderSceneLayer(const BaseDocument& doc, const ViewCamera& camera, int thr
     image.rgba.assign(size_t(w) * size_t(h) * 4, 0.0f);
     image.depth.assign(size_t(w) * size_t(h), std::numeric_limits<float>::infinity());
     RenderThreads pool(threads);
+    std::atomic<int> rowsDone{0};
     pool.ForEach(h, [&](int y) {
         for (int x = 0; x < w; ++x) {
             Ray ray;
@@ -37,6 +40,9 @@ bool RenderSceneLayer(const BaseDocument& doc, const ViewCamera& camera, int thr
             if (distance < std::numeric_limits<double>::infinity())
                 image.depth[i] = float(camera.CameraPoint(ray.p + ray.v * distance).z);
         }
+        const int done = rowsDone.fetch_add(1, std::memory_order_relaxed) + 1;
+        if (progress)
+            progress(double(done) / double(h));
     });
     return true;
 }
