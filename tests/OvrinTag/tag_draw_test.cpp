@@ -4,7 +4,12 @@
 #include "editor_view.h"
 #include "ovrin_fixture.h"
 
+#include "OvrinTag/separation_map.h"
 #include "c4d_basedraw.h"
+#include "c4d_shader.h"
+#include "c4d_shader_kinds.h"
+
+#include <future>
 
 #include <cmath>
 
@@ -298,6 +303,40 @@ TEST_F(TagDrawing, TheEyesSitWhereTheRenderEffectPutsThemForThePreviewDirection)
                             0, 1e-6);
             }
         }
+    }
+}
+
+TEST_F(TagDrawing, TheSeparationMapScalesTheEyesAndTheSlotIsFreeAfterwards) {
+    Stereo(true);
+    TagData().SetInt32(OVRINTAG_PROJECTION, OVRINTAG_PROJECTION_PANORAMA);
+    TagData().SetInt32(OVRINTAG_STEREO_AXIS, 1);
+    TagData().SetInt32(OVRINTAG_STEREO_CONVERGENCE_MODE, 0);
+    TagData().SetFloat(OVRINTAG_STEREO_EYE_SEPARATION, 20);
+    BaseShader* map = BaseShader::Alloc(Xcolor);
+    doc->InsertShader(map);
+    TagData().SetBool(OVRINTAG_SEPARATION_MAP, true);
+    TagData().SetLink(OVRINTAG_SEPARATION_MAP_SHADER, map);
+    // A uniform map: its red scales the eyes' offset from the camera; 0 leaves no eyes.
+    for (const Float red : {1.0, 0.5, 0.0}) {
+        SCOPED_TRACE(red);
+        map->GetDataInstance()->SetVector(COLORSHADER_COLOR, Vector(red, 0.3, 0.3));
+        Draw();
+        const std::vector<const DrawCall*> spheres = Calls(DrawOp::Sphere);
+        ASSERT_EQ(spheres.size(), red > 0 ? 3u : 1u);
+        if (red > 0) {
+            EXPECT_NEAR(Local(spheres[1]->World(0)).x, -10 * red, 1e-6);
+            EXPECT_NEAR(Local(spheres[2]->World(0)).x, 10 * red, 1e-6);
+        }
+        // The slot is given back: another thread takes it at once (the render's preparation).
+        EXPECT_EQ(GetSeparationShader(), nullptr);
+        auto other = std::async(std::launch::async, [&] {
+            InitShader(&TagData(), doc);
+            const bool held = GetSeparationShader() != nullptr;
+            FreeShader();
+            return held;
+        });
+        ASSERT_EQ(other.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        EXPECT_TRUE(other.get());
     }
 }
 
