@@ -172,6 +172,36 @@ TEST_F(Viewport, FromInsideAPanoramaSphereTheSkinTintsTheWholePicture) {
     EXPECT_EQ(checked, 64 * 48);
 }
 
+// How many pixels show the preview colour.
+int PreviewPixels(const Picture& p) {
+    int n = 0;
+    for (int y = 0; y < p.pixels.height; ++y)
+        for (int x = 0; x < p.pixels.width; ++x)
+            n += IsPreviewColour(p.At(x, y), 3);
+    return n;
+}
+
+TEST_F(Viewport, WithoutAViewpointItFramesTheSceneAndThroughALinkedCameraItDrawsNoTags) {
+    // A ball away from the tagged camera: the framing view shows both, the dome's wire
+    // included. A render view linked to a second camera looks through it, and the
+    // application draws no tags in such a view.
+    const std::string ball = R"({"type": "sphere", "name": "Ball", "position": [400, 0, 300],
+                                 "parameters": {"PRIM_SPHERE_RADIUS": 60}},
+                                {"type": "camera", "name": "Other", "position": [0, 0, -300]},)";
+    Write("framed.json", cameraScene(R"("OVRINTAG_PROJECTION": "OVRINTAG_PROJECTION_DOME")", ball));
+    std::string linked = cameraScene(R"("OVRINTAG_PROJECTION": "OVRINTAG_PROJECTION_DOME")", ball);
+    linked.insert(linked.find("\"objects\""), R"("renderCamera": "objects[1]", )");
+    Write("linked.json", linked);
+    const Picture framed = Draw({"framed.json", "--size", "640x360"});
+    EXPECT_GT(PreviewPixels(framed), 20);
+    const Picture through = Draw({"linked.json", "--size", "320x180"});
+    EXPECT_EQ(PreviewPixels(through), 0);
+    // --from and --to take the view off the linked camera: the tags draw again.
+    const Picture placed =
+        Draw({"linked.json", "--size", "320x180", "--from", "0,200,-300", "--to", "0,0,0"});
+    EXPECT_GT(PreviewPixels(placed), 20);
+}
+
 TEST_F(Viewport, BadOptionsGiveOneLineAndNoPicture) {
     struct Case {
         std::vector<std::string> args;
