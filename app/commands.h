@@ -18,9 +18,7 @@ struct CommonOptions {
     std::vector<std::string> sets;
 };
 
-// Fails when OUT's folder does not exist (checked before any work).
-std::optional<CliError> CheckOutputFolder(const std::string& output);
-
+// ovrin360 viewport: the editor view of the scene with its tags' drawing, written to output.
 std::optional<CliError> ViewportCommand(const std::string& scene, const std::string& output,
                                         const std::string& size, const std::string& from,
                                         const std::string& to, const CommonOptions& common);
@@ -28,6 +26,17 @@ std::optional<CliError> ViewportCommand(const std::string& scene, const std::str
 std::optional<CliError> RaysCommand(const std::string& scene, const std::string& preset,
                                     const std::string& size, const std::vector<std::string>& pixels,
                                     int pass, const CommonOptions& common);
+
+// Fails when OUT's folder does not exist, before any work.
+std::optional<CliError> CheckOutputFolder(const std::string& output);
+
+// ovrin360 describe: where is "tag" or "vp".
+std::optional<CliError> DescribeCommand(const std::string& scene, const std::string& where,
+                                        bool asJson, const CommonOptions& common);
+// ovrin360 press: key is "tag.KEY" or "vp.KEY"; the scene goes to output when the press changed
+// it.
+std::optional<CliError> PressCommand(const std::string& scene, const std::string& key,
+                                     const std::string& output, const CommonOptions& common);
 
 class Commands {
 public:
@@ -42,6 +51,8 @@ private:
     std::optional<CliError> RunRays();
     std::optional<CliError> RunViewport();
     std::optional<CliError> RunPlugins();
+    std::optional<CliError> RunDescribe();
+    std::optional<CliError> RunPress();
     std::optional<CliError> RenderWithOptions(BaseDocument* doc, host::RenderJob job,
                                               const std::string& label) const;
 
@@ -51,6 +62,8 @@ private:
     CLI::App* rays_ = nullptr;
     CLI::App* viewport_ = nullptr;
     CLI::App* plugins_ = nullptr;
+    CLI::App* describe_ = nullptr;
+    CLI::App* press_ = nullptr;
 
     CommonOptions common_;
     std::string scene_, output_, frames_, preset_, size_, image_;
@@ -60,6 +73,9 @@ private:
     int pass_ = -1;
     std::vector<std::string> pixels_;
     std::string from_, to_;
+    std::vector<std::string> describeArgs_; // [SCENE] VIEW
+    std::string key_;
+    bool json_ = false, yes_ = false, no_ = false;
 };
 
 } // namespace app

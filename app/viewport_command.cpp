@@ -2,7 +2,6 @@
 // with every tag's viewport drawing over it.
 #include "commands.h"
 
-#include "c4d_basedocument.h"
 #include "editor_view.h"
 #include "image_output.h"
 #include "option_values.h"
@@ -63,17 +62,14 @@ std::optional<CliError> ViewportCommand(const std::string& scene, const std::str
     if (!doc || !ApplyOverrides(doc.get(), common.sets, error))
         return error;
 
-    // The tags bring what they draw up to date (the stereo preview's direction, the aspect).
-    BaseDocument* previous = GetActiveDocument();
-    SetActiveDocument(doc.get());
-    doc->ExecutePasses(nullptr, true, true, true, 0);
+    // The scene is the active document, evaluated after the overrides (ApplyOverrides), so
+    // what the tags draw is current: the stereo preview's direction, the aspect.
     host::ImagePixels picture;
     std::string why;
     Progress progress("viewport");
     job.progress = [&progress](double f) { progress.Update(f); };
     const bool drawn = host::DrawEditorView(doc.get(), job, picture, why);
     progress.Done();
-    SetActiveDocument(previous);
     if (!drawn)
         return CliError{why};
     host::ImageWriteOptions options;
