@@ -128,18 +128,19 @@ TEST_F(Viewport, StereoEyeMarkersSitOnTheSidesOfTheCameraThePreviewDirectionGive
     const auto cyan = [](const std::array<int, 3>& c) {
         return c[0] < 40 && c[1] > 150 && c[2] > 150;
     };
+    // The direction comes from the XY pad as a user sets it: the panorama pad's middle looks
+    // ahead, three quarters across looks along +x, one quarter along −x.
     struct Case {
-        const char* longitude;
+        const char* pad;
         int axis;    // 0: the eyes lie across the picture, 1: up and down it
         int redSide; // the sign of the red eye's offset from the centre on that axis
-    } cases[] = {{"0", 0, -1}, {"1.5707963267948966", 1, -1}, {"-1.5707963267948966", 1, +1}};
+    } cases[] = {{"[0.5, 0.5, 0]", 0, -1}, {"[0.75, 0.5, 0]", 1, -1}, {"[0.25, 0.5, 0]", 1, +1}};
     int checked = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.longitude);
-        const Picture p =
-            Draw({"pano.json", "--size", "201x201", "--from", "0,150,0", "--to", "0,0,0", "--set",
-                  "render.RENDERDATA_STEREO=true", "--set",
-                  std::string("tag.OVRINTAG_STEREO_PREVIEW_LONGITUDE=") + c.longitude});
+        SCOPED_TRACE(c.pad);
+        const Picture p = Draw({"pano.json", "--size", "201x201", "--from", "0,150,0", "--to",
+                                "0,0,0", "--set", "render.RENDERDATA_STEREO=true", "--set",
+                                std::string("tag.OVRINTAG_STEREO_PREVIEW_PAD=") + c.pad});
         const auto [r, redCount] = Centroid(p, red);
         const auto [k, cyanCount] = Centroid(p, cyan);
         ASSERT_GT(redCount, 20);
