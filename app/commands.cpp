@@ -80,6 +80,14 @@ Commands::Commands(CLI::App& cli) {
     rays_->add_option("--pass", pass_, "Only this pass");
     addCommon(rays_, common_, false);
 
+    viewport_ = cli.add_subcommand("viewport", "Draw the editor view with every tag's drawing");
+    viewport_->add_option("scene", scene_, "Scene file (JSON)");
+    viewport_->add_option("-o,--output", output_, "Output image")->required();
+    viewport_->add_option("--size", size_, "Picture size WxH (default 1280x720)");
+    viewport_->add_option("--from", from_, "Place the view's camera at X,Y,Z (with --to)");
+    viewport_->add_option("--to", to_, "Point the view's camera at X,Y,Z (with --from)");
+    addCommon(viewport_, common_, true);
+
     plugins_ = cli.add_subcommand("plugins", "List the plug-in objects the module registers");
     addCommon(plugins_, common_, false);
 
@@ -125,6 +133,8 @@ std::optional<CliError> Commands::Run() {
         return CreateCommand(preset_, scene_, output_, select_, common_);
     if (rays_->parsed())
         return RunRays();
+    if (viewport_->parsed())
+        return RunViewport();
     if (examples_->parsed())
         return ExamplesCommand(example_, output_, common_);
     if (manual_->parsed())
@@ -210,6 +220,10 @@ std::optional<CliError> Commands::RunReproject() {
 
 std::optional<CliError> Commands::RunRays() {
     return RaysCommand(scene_, preset_, size_, pixels_, pass_, common_);
+}
+
+std::optional<CliError> Commands::RunViewport() {
+    return ViewportCommand(scene_, output_, size_, from_, to_, common_);
 }
 
 std::optional<CliError> Commands::RunDescribe() {

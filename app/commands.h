@@ -18,6 +18,10 @@ struct CommonOptions {
     std::vector<std::string> sets;
 };
 
+// ovrin360 viewport: the editor view of the scene with its tags' drawing, written to output.
+std::optional<CliError> ViewportCommand(const std::string& scene, const std::string& output,
+                                        const std::string& size, const std::string& from,
+                                        const std::string& to, const CommonOptions& common);
 // `create PRESET [SCENE] -o OUT [--select PLACE]`: the preset's creation command on the scene.
 std::optional<CliError> CreateCommand(const std::string& preset, const std::string& scene,
                                       const std::string& output, const std::string& select,
@@ -55,6 +59,7 @@ private:
     std::optional<CliError> RunRender();
     std::optional<CliError> RunReproject();
     std::optional<CliError> RunRays();
+    std::optional<CliError> RunViewport();
     std::optional<CliError> RunDescribe();
     std::optional<CliError> RunPress();
     std::optional<CliError> RenderWithOptions(BaseDocument* doc, host::RenderJob job,
@@ -64,6 +69,7 @@ private:
     CLI::App* reproject_ = nullptr;
     CLI::App* create_ = nullptr;
     CLI::App* rays_ = nullptr;
+    CLI::App* viewport_ = nullptr;
     CLI::App* plugins_ = nullptr;
     CLI::App* examples_ = nullptr;
     CLI::App* manual_ = nullptr;
@@ -77,6 +83,7 @@ private:
     int samples_ = 1;
     int pass_ = -1;
     std::vector<std::string> pixels_;
+    std::string from_, to_;
     std::vector<std::string> describeArgs_; // [SCENE] VIEW
     std::string key_;
     bool json_ = false, yes_ = false, no_ = false;

@@ -64,4 +64,13 @@ std::optional<CliError> ParseFrames(const std::string& option, const std::string
     return std::nullopt;
 }
 
+std::optional<CliError> ParsePoint(const std::string& option, const std::string& text, double& x,
+                                   double& y, double& z) {
+    const size_t at = text.find(',');
+    if (at == std::string::npos || !readNumber(text.substr(0, at), x) ||
+        !readPair(text.substr(at + 1), ',', y, z))
+        return notA(option, text, "X,Y,Z (three numbers)");
+    return std::nullopt;
+}
+
 } // namespace app
