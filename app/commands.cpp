@@ -4,6 +4,7 @@
 #include "c4d_renderdata.h"
 #include "document_render.h"
 #include "option_values.h"
+#include "pad_command.h"
 #include "plugin_registry.h"
 #include "plugin_session.h"
 #include "presets.h"
@@ -80,7 +81,12 @@ Commands::Commands(CLI::App& cli) {
 
     plugins_ = cli.add_subcommand("plugins", "List the plug-in objects the module registers");
     addCommon(plugins_, common_, false);
+
+    padOptions_ = std::make_unique<PadOptions>();
+    pad_ = AddPadCommand(cli, *padOptions_, common_);
 }
+
+Commands::~Commands() = default;
 
 std::optional<CliError> Commands::Run() {
     if (render_->parsed())
@@ -91,6 +97,8 @@ std::optional<CliError> Commands::Run() {
         return RunCreate();
     if (rays_->parsed())
         return RunRays();
+    if (pad_->parsed())
+        return RunPadCommand(*pad_, *padOptions_, common_);
     return RunPlugins();
 }
 

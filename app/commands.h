@@ -6,11 +6,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace app {
+
+struct PadOptions;
 
 struct CommonOptions {
     std::string edition = "r18";
@@ -25,6 +28,7 @@ std::optional<CliError> RaysCommand(const std::string& scene, const std::string&
 class Commands {
 public:
     explicit Commands(CLI::App& cli);
+    ~Commands();
     // Runs the chosen subcommand; the failure, if any.
     std::optional<CliError> Run();
 
@@ -42,6 +46,7 @@ private:
     CLI::App* create_ = nullptr;
     CLI::App* rays_ = nullptr;
     CLI::App* plugins_ = nullptr;
+    CLI::App* pad_ = nullptr;
 
     CommonOptions common_;
     std::string scene_, output_, frames_, preset_, size_, image_;
@@ -50,6 +55,7 @@ private:
     int samples_ = 1;
     int pass_ = -1;
     std::vector<std::string> pixels_;
+    std::unique_ptr<PadOptions> padOptions_;
 };
 
 } // namespace app

@@ -33,7 +33,8 @@ const PluginEntry* FindPlugin(Int32 id);
 const PluginEntry* FindPlugin(Int32 id, PluginKind kind);
 // Every entry in the order of registration.
 std::vector<const PluginEntry*> ListPlugins();
-// Forgets every registration (tests; the host itself never unregisters).
+// Forgets every registration and installed library (tests; the host itself never
+// unregisters).
 void ClearPlugins();
 
 } // namespace host

@@ -3,6 +3,7 @@
 
 #include "Ovrin360CamVP.h"
 #include "OvrinTag/OvrinTag.h"
+#include "XYPad/XYPad.h"
 #include "c4d_basebitmap.h"
 #include "c4d_general.h"
 #include "c4d_resource.h"
@@ -45,7 +46,7 @@ Bool RegisterOvrinTag() {
 
 Bool PluginStart() {
     // In registration order; the first failure stops the rest.
-    for (Bool (*registration)() : {RegisterOvrin360Cam, RegisterOvrinTag}) {
+    for (Bool (*registration)() : {RegisterOvrin360Cam, RegisterOvrinTag, RegisterOvrinXYPad}) {
         if (!registration())
             return false;
     }
