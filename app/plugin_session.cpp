@@ -1,8 +1,5 @@
 #include "plugin_session.h"
 
-#include "open_documents.h"
-#include "scene/scene_file.h"
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -31,8 +28,6 @@ std::string pluginFolder() {
 } // namespace
 
 std::unique_ptr<PluginSession> PluginSession::Open(Edition edition, CliError& error) {
-    // The plug-in opens scene files (example scenes) through the host, as the application's own.
-    host::SetDocumentLoader(host::LoadSceneFile);
     auto session = std::unique_ptr<PluginSession>(new PluginSession());
     session->folder_ = pluginFolder();
     const std::string file = edition == Edition::R18 ? "Ovrin360Cam.so" : "ovrin360camr20.so";

@@ -71,12 +71,6 @@ public:
     void SetTime(Int32 id, const BaseTime& v) { SetData(id, GeData(v)); }
     // Stores a link to node; a null node stores an empty link.
     void SetLink(Int32 id, const C4DAtom* node) { SetData(id, GeData(BaseLink(node))); }
-    // A copy of bc under id (sub-menus, nested settings).
-    void SetContainer(Int32 id, const BaseContainer& bc);
-    // The container under id, or null when id holds none.
-    const BaseContainer* GetContainerInstance(Int32 id) const;
-    // Inserts value under id (a value already there is replaced).
-    void InsData(Int32 id, const GeData& value) { SetData(id, value); }
 
     bool operator==(const BaseContainer&) const = default;
 
@@ -89,30 +83,3 @@ private:
     Int32 id_ = 0;
     std::vector<std::pair<Int32, GeData>> entries_; // sorted by id
 };
-
-// A container as a value of another container (GeData type DA_CONTAINER).
-inline constexpr Int32 DA_CONTAINER = 138;
-
-struct ContainerData final : CustomDataType {
-    ContainerData() = default;
-    explicit ContainerData(const BaseContainer& b) : bc(b) {}
-    BaseContainer bc;
-
-    Int32 GetCustomDataTypeId() const override { return DA_CONTAINER; }
-    std::unique_ptr<CustomDataType> Clone() const override {
-        return std::make_unique<ContainerData>(*this);
-    }
-    bool IsEqual(const CustomDataType& other) const override {
-        return other.GetCustomDataTypeId() == DA_CONTAINER &&
-               static_cast<const ContainerData&>(other).bc == bc;
-    }
-};
-
-inline void BaseContainer::SetContainer(Int32 id, const BaseContainer& bc) {
-    SetData(id, GeData(DA_CONTAINER, ContainerData(bc)));
-}
-
-inline const BaseContainer* BaseContainer::GetContainerInstance(Int32 id) const {
-    const auto* data = static_cast<const ContainerData*>(GetCustomDataType(id, DA_CONTAINER));
-    return data ? &data->bc : nullptr;
-}

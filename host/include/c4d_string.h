@@ -25,9 +25,6 @@ public:
     // Up to count characters from start, clipped to the string.
     String SubStr(Int32 start, Int32 count) const;
 
-    // The decimal text of v ("1041520").
-    static String IntToString(Int32 v) { return String(std::to_string(v)); }
-
     const std::string& GetStdString() const { return text_; }
     const char* GetCString() const { return text_.c_str(); }
 

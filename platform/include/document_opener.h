@@ -1,24 +1,28 @@
-// The operating system's document opener: shows a file or URL in the desktop's default
-// application for it. Here that is xdg-open, where a desktop session exists.
+// The operating system's document opener: opens a file or web address with its default
+// application. Here that is xdg-open, where a desktop session exists; every request is recorded,
+// with why it was not opened.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// Opens path with its default application; parameters are handed over for the interface and
-// must be empty here. False when there is no desktop to open it on, no opener, or the opener
-// failed; the reason is kept with the request (platform_opener::takeRequests).
+// Hands path to its default application; parameters are for the interface and must be empty
+// here. True when the desktop's opener took it; false when there is no desktop, no opener, or
+// the opener failed (the request's record says which).
 bool OpenWithDefaultApplication(const char* path, const char* parameters);
 
-namespace platform_opener {
+namespace platform_probe {
 
-struct Request {
+struct OpenRequest {
     std::string path;
     bool opened = false;
     std::string why; // when not opened: one sentence
 };
 
-// The requests made since the last call, oldest first.
-std::vector<Request> takeRequests();
+// Every request since the last clear, in order.
+std::vector<OpenRequest> openRequests();
+// The paths of those requests.
+std::vector<std::string> openedDocuments();
+void clearOpenedDocuments();
 
-} // namespace platform_opener
+} // namespace platform_probe

@@ -4,15 +4,14 @@
 #include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <utility>
 
 extern char** environ;
 
 namespace {
 
 std::mutex requestsLock;
-std::vector<platform_opener::Request>& requests() {
-    static std::vector<platform_opener::Request> list;
+std::vector<platform_probe::OpenRequest>& requests() {
+    static std::vector<platform_probe::OpenRequest> list;
     return list;
 }
 
@@ -53,7 +52,7 @@ bool runOpener(const std::string& path, std::string& why) {
 } // namespace
 
 bool OpenWithDefaultApplication(const char* path, const char* parameters) {
-    platform_opener::Request r;
+    platform_probe::OpenRequest r;
     r.path = path ? path : "";
     if (r.path.empty())
         r.why = "there is nothing to open";
@@ -69,11 +68,24 @@ bool OpenWithDefaultApplication(const char* path, const char* parameters) {
     return opened;
 }
 
-namespace platform_opener {
+namespace platform_probe {
 
-std::vector<Request> takeRequests() {
+std::vector<OpenRequest> openRequests() {
     std::lock_guard<std::mutex> hold(requestsLock);
-    return std::exchange(requests(), {});
+    return requests();
 }
 
-} // namespace platform_opener
+std::vector<std::string> openedDocuments() {
+    std::lock_guard<std::mutex> hold(requestsLock);
+    std::vector<std::string> paths;
+    for (const OpenRequest& r : requests())
+        paths.push_back(r.path);
+    return paths;
+}
+
+void clearOpenedDocuments() {
+    std::lock_guard<std::mutex> hold(requestsLock);
+    requests().clear();
+}
+
+} // namespace platform_probe
