@@ -3,6 +3,7 @@
 #include "c4d_basebitmap.h"
 #include "c4d_gui.h"
 #include "image_file.h"
+#include "line_pixels.h"
 
 #include <cairo.h>
 
@@ -82,25 +83,9 @@ void UserAreaCanvas::FillRectangle(Int32 x1, Int32 y1, Int32 x2, Int32 y2) {
 }
 
 void UserAreaCanvas::Line(Int32 x1, Int32 y1, Int32 x2, Int32 y2) {
-    // Bresenham's pixels, filled as one path so the clip applies once.
-    const Int64 dx = std::llabs(Int64(x2) - x1), dy = -std::llabs(Int64(y2) - y1);
-    const Int32 sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-    Int64 err = dx + dy;
-    Int64 x = x1, y = y1;
-    for (;;) {
-        cairo_rectangle(cairo_->cr, double(x), double(y), 1, 1);
-        if (x == x2 && y == y2)
-            break;
-        const Int64 e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    // The line's pixels filled as one path, so the clip applies once.
+    ForEachLinePixel(x1, y1, x2, y2,
+                     [this](Int32 x, Int32 y) { cairo_rectangle(cairo_->cr, x, y, 1, 1); });
     cairo_fill(cairo_->cr);
 }
 

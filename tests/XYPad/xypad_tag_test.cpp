@@ -7,6 +7,8 @@
 #include "parameter_gui.h"
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -18,19 +20,31 @@ protected:
             ASSERT_TRUE(RegisterOvrinXYPad());
         }
     }
+
+    // A fulldome camera's tag (dome projection, axis up) with the pad at value, and the pad the
+    // attribute view shows for it.
+    std::unique_ptr<host::ParameterGui> OpenFulldomePad(const Vector& value) {
+        tag = AddTag(AddCamera());
+        EXPECT_NE(tag, nullptr);
+        if (!tag)
+            return nullptr;
+        data = tag->GetDataInstance();
+        data->SetInt32(OVRINTAG_PROJECTION, 1);
+        data->SetInt32(OVRINTAG_DOME_AXIS, 1);
+        data->SetVector(OVRINTAG_STEREO_PREVIEW_PAD, value);
+        std::string error;
+        auto gui = host::ParameterGui::Open(tag, OVRINTAG_STEREO_PREVIEW_PAD, error);
+        EXPECT_NE(gui, nullptr) << error;
+        return gui;
+    }
+
+    BaseTag* tag = nullptr;
+    BaseContainer* data = nullptr;
 };
 
 TEST_F(TagPad, TheTagsDescriptionHostsThePadAndTakesItsValue) {
-    BaseObject* cam = AddCamera();
-    BaseTag* tag = AddTag(cam);
-    ASSERT_NE(tag, nullptr);
-    BaseContainer* data = tag->GetDataInstance();
-    data->SetInt32(OVRINTAG_PROJECTION, 1);
-    data->SetInt32(OVRINTAG_DOME_AXIS, 1); // up: a fulldome
-    data->SetVector(OVRINTAG_STEREO_PREVIEW_PAD, Vector(0.5, 0.5, 1));
-    std::string error;
-    auto gui = host::ParameterGui::Open(tag, OVRINTAG_STEREO_PREVIEW_PAD, error);
-    ASSERT_NE(gui, nullptr) << error;
+    auto gui = OpenFulldomePad(Vector(0.5, 0.5, 1));
+    ASSERT_NE(gui, nullptr);
     EXPECT_EQ(gui->Width(), 100); // the dome pad
     gui->Press({70, 30}, {});
     const Vector v = data->GetVector(OVRINTAG_STEREO_PREVIEW_PAD);
@@ -45,16 +59,8 @@ TEST_F(TagPad, TheTagsDescriptionHostsThePadAndTakesItsValue) {
 }
 
 TEST_F(TagPad, ADoubleClickResetsAFulldomesPointToItsZenithAndThePadShowsIt) {
-    BaseObject* cam = AddCamera();
-    BaseTag* tag = AddTag(cam);
-    ASSERT_NE(tag, nullptr);
-    BaseContainer* data = tag->GetDataInstance();
-    data->SetInt32(OVRINTAG_PROJECTION, 1);
-    data->SetInt32(OVRINTAG_DOME_AXIS, 1); // up: a fulldome
-    data->SetVector(OVRINTAG_STEREO_PREVIEW_PAD, Vector(0.2, 0.4, 1));
-    std::string error;
-    auto gui = host::ParameterGui::Open(tag, OVRINTAG_STEREO_PREVIEW_PAD, error);
-    ASSERT_NE(gui, nullptr) << error;
+    auto gui = OpenFulldomePad(Vector(0.2, 0.4, 1));
+    ASSERT_NE(gui, nullptr);
     gui->Press({30, 30}, {}, true);
     EXPECT_EQ(data->GetVector(OVRINTAG_STEREO_PREVIEW_PAD), Vector(0.5, 1.0, 1));
     EXPECT_EQ(data->GetFloat(OVRINTAG_STEREO_PREVIEW_LATITUDE), 0.0);
