@@ -1,5 +1,6 @@
 #include "XYPad.h"
 
+#include "c4d_autobitmap.h"
 #include "c4d_basebitmap.h"
 #include "c4d_general.h"
 #include "ovrin/ovrin_plugin_ids.h"
@@ -28,10 +29,11 @@ std::unique_ptr<BaseBitmap>& panoMap() {
 
 // A copy of the resource picture file, or null when it cannot be read.
 std::unique_ptr<BaseBitmap> loadMap(const char* file) {
-    BaseBitmap bmp;
-    if (bmp.Init(GeGetPluginResourcePath() + Filename(file)) != IMAGERESULT_OK)
+    const AutoBitmap bmp(file, 1.0);
+    const BaseBitmap* loaded = bmp;
+    if (!loaded || loaded->IsEmpty())
         return nullptr;
-    return std::unique_ptr<BaseBitmap>(bmp.GetClone());
+    return std::unique_ptr<BaseBitmap>(loaded->GetClone());
 }
 
 } // namespace
