@@ -5,6 +5,7 @@
 #include "console_dialogs.h"
 #include "document_render.h"
 #include "option_values.h"
+#include "pad_command.h"
 #include "plugin_session.h"
 #include "preset_commands.h"
 #include "progress.h"
@@ -99,6 +100,8 @@ Commands::Commands(CLI::App& cli) {
     manual_ = cli.add_subcommand("manual", "Open the user manual");
     addCommon(manual_, common_, false);
 
+    padOptions_ = std::make_unique<PadOptions>();
+    pad_ = AddPadCommand(cli, *padOptions_, common_);
     describe_ = cli.add_subcommand(
         "describe",
         "Print the attribute view of the render camera's Ovrin tag or the render effect");
@@ -118,6 +121,8 @@ Commands::Commands(CLI::App& cli) {
     addCommon(press_, common_, false);
 }
 
+Commands::~Commands() = default;
+
 std::optional<CliError> Commands::Run() {
     // The host's message boxes and questions, on the command line.
     ConsoleDialogs dialogs(yes_ ? GivenAnswer::Yes : no_ ? GivenAnswer::No : GivenAnswer::None);
@@ -135,6 +140,8 @@ std::optional<CliError> Commands::Run() {
         return RunRays();
     if (viewport_->parsed())
         return RunViewport();
+    if (pad_->parsed())
+        return RunPadCommand(*pad_, *padOptions_, common_);
     if (examples_->parsed())
         return ExamplesCommand(example_, output_, common_);
     if (manual_->parsed())

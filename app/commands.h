@@ -6,11 +6,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace app {
+
+struct PadOptions;
 
 struct CommonOptions {
     std::string edition = "r18";
@@ -52,6 +55,7 @@ std::optional<CliError> PressCommand(const std::string& scene, const std::string
 class Commands {
 public:
     explicit Commands(CLI::App& cli);
+    ~Commands();
     // Runs the chosen subcommand; the failure, if any.
     std::optional<CliError> Run();
 
@@ -71,6 +75,7 @@ private:
     CLI::App* rays_ = nullptr;
     CLI::App* viewport_ = nullptr;
     CLI::App* plugins_ = nullptr;
+    CLI::App* pad_ = nullptr;
     CLI::App* examples_ = nullptr;
     CLI::App* manual_ = nullptr;
     CLI::App* describe_ = nullptr;
@@ -84,6 +89,7 @@ private:
     int pass_ = -1;
     std::vector<std::string> pixels_;
     std::string from_, to_;
+    std::unique_ptr<PadOptions> padOptions_;
     std::vector<std::string> describeArgs_; // [SCENE] VIEW
     std::string key_;
     bool json_ = false, yes_ = false, no_ = false;

@@ -57,6 +57,13 @@ std::optional<CliError> ParsePixel(const std::string& option, const std::string&
     return std::nullopt;
 }
 
+std::optional<CliError> ParsePoint(const std::string& option, const std::string& text, int& x,
+                                   int& y) {
+    if (!readIntPair(text, ',', x, y))
+        return notA(option, text, "X,Y (two whole numbers)");
+    return std::nullopt;
+}
+
 std::optional<CliError> ParseFrames(const std::string& option, const std::string& text, int& first,
                                     int& last) {
     if (!readIntPair(text, '-', first, last) || first > last)

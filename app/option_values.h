@@ -17,6 +17,9 @@ std::optional<CliError> ParseSize(const std::string& option, const std::string& 
 // "X,Y": two numbers, fractions allowed.
 std::optional<CliError> ParsePixel(const std::string& option, const std::string& text, double& x,
                                    double& y);
+// "X,Y": two whole numbers (a pixel of a widget; either may be below zero).
+std::optional<CliError> ParsePoint(const std::string& option, const std::string& text, int& x,
+                                   int& y);
 // "A-B": two whole numbers with A <= B; A may be below zero ("-2-3").
 std::optional<CliError> ParseFrames(const std::string& option, const std::string& text, int& first,
                                     int& last);

@@ -181,6 +181,7 @@ TEST_F(Create, PluginsListsEveryRegisteredObjectOfEitherEdition) {
         "1036110  command     Ovrin Cubemap Camera              ovrintag_skybox.tif",
         "1036687  command     Ovrin Little Planet Camera        ovrintag_fish.tif",
         "1035138  tag         Ovrin Tag                         ovrintag.tif",
+        "1036905  custom gui  XY Pad                            -",
         "1041519  command     Ovrin360Cam Manual                help.tif",
         "1041520  command     Ovrin360Cam Examples              c4dapp.tif",
     };
