@@ -3,11 +3,13 @@
 #include "c4d_basedocument.h"
 #include "c4d_renderdata.h"
 #include "document_render.h"
+#include "option_checks.h"
 #include "option_values.h"
 #include "plugin_registry.h"
 #include "plugin_session.h"
 #include "presets.h"
 #include "progress.h"
+#include "render_threads.h"
 #include "scene/scene_file.h"
 #include "scene_setup.h"
 
@@ -22,8 +24,9 @@ void addCommon(CLI::App* cmd, CommonOptions& common, bool threads) {
     cmd->add_option("--edition", common.edition, "Plug-in edition: r18 or r20")
         ->check(CLI::IsMember({"r18", "r20"}));
     if (threads)
-        cmd->add_option("--threads", common.threads, "Render threads (default: one per core)")
-            ->check(CLI::NonNegativeNumber);
+        cmd->add_option("--threads", common.threads,
+                        "Render threads (default: one per core; at most four per core)")
+            ->check(CLI::Range(0, host::MaxRenderThreads()));
     cmd->add_option("--set", common.sets,
                     "Override a parameter: tag.KEY=VALUE, vp.KEY=VALUE or render.KEY=VALUE");
 }
@@ -32,15 +35,9 @@ std::optional<CliError> failure(std::string message, int code = exitBadInput) {
     return CliError{std::move(message), code};
 }
 
-// Checks that OUT's folder exists before any rendering work.
+// Checks OUT before any rendering work.
 std::optional<CliError> checkOutput(const std::string& output) {
-    if (output.empty())
-        return std::nullopt;
-    const std::filesystem::path folder = std::filesystem::path(output).parent_path();
-    if (!folder.empty() && !std::filesystem::is_directory(folder))
-        return failure("cannot write \"" + output + "\": the folder \"" + folder.string() +
-                       "\" does not exist");
-    return std::nullopt;
+    return CheckOutputName(output);
 }
 
 } // namespace
@@ -174,6 +171,10 @@ std::optional<CliError> Commands::RunCreate() {
     const Preset* preset = FindPreset(preset_);
     if (!preset)
         return failure("unknown preset \"" + preset_ + "\" (" + PresetNames() + ")");
+    if (create_->count("--output")) {
+        if (auto bad = checkOutput(output_))
+            return bad;
+    }
     CliError error;
     auto session = openSession(common_, error);
     if (!session)
@@ -193,10 +194,13 @@ std::optional<CliError> Commands::RunCreate() {
 }
 
 std::optional<CliError> Commands::RunRays() {
+    if (rays_->count("--pass") && pass_ < 0)
+        return failure("--pass " + std::to_string(pass_) + " is not a pass number (0 or more)");
     return RaysCommand(scene_, preset_, size_, pixels_, pass_, common_);
 }
 
 std::optional<CliError> Commands::RunPlugins() {
+    PluginSession::ShowStartLines(true); // the module's start-up report is what plugins shows
     CliError error;
     auto session = openSession(common_, error);
     if (!session)

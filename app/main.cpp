@@ -2,6 +2,8 @@
 // demo) and renders, reprojects, prints camera rays and lists plug-ins.
 #include "cli_error.h"
 #include "commands.h"
+#include "option_checks.h"
+#include "plugin_session.h"
 
 #include <CLI/CLI.hpp>
 
@@ -11,7 +13,14 @@ int main(int argc, char** argv) {
     CLI::App cli{"ovrin360: renders scenes through immersive lenses (dome, fisheye, panorama, "
                  "cylinder, cubemap), mono or stereo."};
     cli.require_subcommand(1);
+    bool verbose = false;
+    cli.add_flag("--verbose", verbose, "Show the plug-in's start-up report on the console");
+    cli.fallthrough(); // --verbose may follow the command
     app::Commands commands(cli);
+    if (const auto unknown = app::UnknownCommandIn(cli, argc, argv)) {
+        std::fprintf(stderr, "ovrin360: %s\n", unknown->message.c_str());
+        return unknown->exitCode;
+    }
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -22,6 +31,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ovrin360: %s\n", e.what());
         return app::exitBadInput;
     }
+    app::PluginSession::ShowStartLines(verbose);
     if (const auto failure = commands.Run()) {
         std::fprintf(stderr, "ovrin360: %s\n", failure->message.c_str());
         return failure->exitCode;

@@ -10,6 +10,7 @@
 #include "json_file.h"
 #include "plugin_registry.h"
 #include "resources.h"
+#include "scene_limits.h"
 
 #include <climits>
 #include <cmath>
@@ -415,8 +416,17 @@ bool SetParameterFromJson(BaseList2D* node, const std::string& key, const json& 
     ParamRef ref;
     GeData data;
     std::string linkPath;
-    if (!resolveParameter(SceneDescription(node), key, ref, error) ||
-        !parameterFromJson(value, ref, how.baseDir, data, &linkPath, error))
+    const Description* description = SceneDescription(node);
+    if (!resolveParameter(description, key, ref, error))
+        return false;
+    // A plug-in's description lists every parameter it has; a number it does not list is a
+    // slip, not a value to keep.
+    if (!ref.entry && description && FindPlugin(node->GetType())) {
+        error = "unknown parameter " + Quoted(key);
+        return false;
+    }
+    if (!parameterFromJson(value, ref, how.baseDir, data, &linkPath, error) ||
+        !CheckParameterRange(ref, data, error))
         return false;
     if (linkPath.empty()) {
         store(node, ref, data, how.edit);

@@ -1,21 +1,56 @@
 #include "image_file.h"
 
+#include "input_file.h"
+#include "library_noise.h"
+
 #include <OpenImageIO/imageio.h>
 
 #include <utility>
 
 namespace host {
 
-bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error) {
+namespace {
+
+// The library's message, with what it wrote to standard error beside it, as one line.
+std::string reason(std::string message, LibraryNoise& noise) {
+    const std::string extra = noise.Take();
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+        message.pop_back();
+    for (char& c : message) {
+        if (c == '\n')
+            c = ' ';
+    }
+    if (message.empty())
+        return extra.empty() ? "unreadable" : extra;
+    return extra.empty() || message.find(extra) != std::string::npos ? message
+                                                                     : message + " (" + extra + ")";
+}
+
+} // namespace
+
+bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error,
+                   size_t maxPixels) {
+    const std::string problem = InputFileProblem(path);
+    if (!problem.empty()) {
+        error = "cannot read image \"" + path + "\": " + problem;
+        return false;
+    }
+    LibraryNoise noise;
     auto in = OIIO::ImageInput::open(path);
     if (!in) {
-        error = "cannot read image \"" + path + "\": " + OIIO::geterror();
+        error = "cannot read image \"" + path + "\": " + reason(OIIO::geterror(), noise);
         return false;
     }
     const OIIO::ImageSpec& spec = in->spec();
     const int channels = spec.nchannels;
     if (spec.width <= 0 || spec.height <= 0 || channels <= 0) {
         error = "image \"" + path + "\" has no pixels";
+        return false;
+    }
+    if (size_t(spec.width) * size_t(spec.height) > maxPixels || channels > 1024) {
+        error = "image \"" + path + "\" is " + std::to_string(spec.width) + " x " +
+                std::to_string(spec.height) + " pixels, more than the " +
+                std::to_string(maxPixels) + " an image may have";
         return false;
     }
     const size_t count = size_t(spec.width) * size_t(spec.height);
@@ -26,7 +61,7 @@ bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error
     auto readInto = [&](int read, float* data, OIIO::stride_t stride) {
         if (in->read_image(0, 0, 0, read, OIIO::TypeDesc::FLOAT, data, stride))
             return true;
-        error = "cannot read image \"" + path + "\": " + in->geterror();
+        error = "cannot read image \"" + path + "\": " + reason(in->geterror(), noise);
         return false;
     };
     ImagePixels image; // out stays as it was until the read succeeds
