@@ -5,25 +5,36 @@
 
 #include <OpenImageIO/imageio.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace host {
 
 namespace {
 
-// The library's message, with what it wrote to standard error beside it, as one line.
-std::string reason(std::string message, LibraryNoise& noise) {
-    const std::string extra = noise.Take();
-    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
-        message.pop_back();
-    for (char& c : message) {
-        if (c == '\n')
-            c = ' ';
+// The library's message and what it wrote to standard error meanwhile, as one line: their lines
+// trimmed, each said once, joined by "; ".
+std::string reason(const std::string& message, LibraryNoise& noise) {
+    std::vector<std::string> parts;
+    for (const std::string& text : {message, noise.Take()}) {
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = std::min(text.find_first_of("\n;", start), text.size());
+            const size_t first = text.find_first_not_of(" \t\r", start);
+            size_t last = text.find_last_not_of(" \t\r", end - 1);
+            if (first < end && last != std::string::npos && last >= first) {
+                std::string part = text.substr(first, last - first + 1);
+                if (std::find(parts.begin(), parts.end(), part) == parts.end())
+                    parts.push_back(std::move(part));
+            }
+            start = end + 1;
+        }
     }
-    if (message.empty())
-        return extra.empty() ? "unreadable" : extra;
-    return extra.empty() || message.find(extra) != std::string::npos ? message
-                                                                     : message + " (" + extra + ")";
+    std::string line;
+    for (const std::string& part : parts)
+        line += (line.empty() ? "" : "; ") + part;
+    return line.empty() ? "unreadable" : line;
 }
 
 } // namespace

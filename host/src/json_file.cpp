@@ -106,8 +106,8 @@ const json& JsonObject(const json& v, const std::string& place, const std::strin
 
 void JsonOnlyKeys(const json& obj, const std::string& place,
                   std::initializer_list<const char*> keys) {
-    for (const auto& [key, value] : obj.items()) {
-        (void)value;
+    for (const auto& item : obj.items()) {
+        const std::string& key = item.key();
         if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
             throw JsonProblem{place, "unknown key " + Quoted(key)};
     }

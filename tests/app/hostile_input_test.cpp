@@ -175,6 +175,27 @@ TEST_F(HostileInput, EachGivesOneLineExitCodeTwoAndNoFile) {
     EXPECT_EQ(checked, 23);
 }
 
+// Each placement keeps within its bounds, but together they put the camera about 1e24 out, where
+// the ray tracer cannot take a ray: the render finishes, its samples empty, instead of stopping in
+// the ray tracer's check.
+TEST_F(HostileInput, ACameraPlacedBeyondWhatTheTracerTakesRendersNothingAndEnds) {
+    Write("nested.json", R"({"format": "ovrin360-scene", "version": 1,
+  "render": [{"name": "R", "active": true,
+    "parameters": {"RENDERDATA_WIDTH": 8, "RENDERDATA_HEIGHT": 8},
+    "videoPosts": [{"type": "Ovrin360Cam", "parameters": {}}]}],
+  "objects": [
+    {"type": "sphere", "parameters": {"PRIM_SPHERE_RADIUS": 10}},
+    {"type": "null", "scale": [1e6, 1e6, 1e6], "children": [
+      {"type": "null", "position": [1e12, 0, 0], "scale": [1e6, 1e6, 1e6], "children": [
+        {"type": "camera", "position": [1e12, 0, 0], "tags": [{"type": "OvrinTag",
+          "parameters": {"OVRINTAG_PROJECTION": "OVRINTAG_PROJECTION_DOME"}}]}]}]}]}
+)");
+    const Outcome o = Run({"render", "nested.json", "-o", "out.png"});
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_EQ(o.errLines, std::vector<std::string>{"wrote out.png"});
+    EXPECT_TRUE(fs::is_regular_file(dir / "out.png"));
+}
+
 // A scene saved into another folder names its environment image from there, so it renders from
 // a third folder.
 TEST_F(HostileInput, ASceneSavedElsewhereRendersFromAThirdFolder) {
