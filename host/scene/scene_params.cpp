@@ -443,8 +443,17 @@ bool SetParameterFromJson(BaseList2D* node, const std::string& key, const json& 
 bool SetParameterFromText(BaseList2D* node, const std::string& key, const std::string& text,
                           const ParameterWrite& how, std::string& error) {
     json value = json::parse(text, nullptr, false);
-    if (value.is_discarded())
-        value = text; // a bare word: text, or the symbol of a choice
+    if (value.is_discarded()) {
+        // A bare word: text, or the symbol of a choice. JSON text is UTF-8; a bare word must be
+        // too, or no scene could hold it.
+        try {
+            (void)json(text).dump();
+        } catch (const json::type_error&) {
+            error = "parameter " + Quoted(key) + " is given text that is not UTF-8";
+            return false;
+        }
+        value = text;
+    }
     return SetParameterFromJson(node, key, value, how, error);
 }
 

@@ -65,7 +65,8 @@ struct ParameterWrite {
 // then.
 bool SetParameterFromJson(BaseList2D* node, const std::string& key, const nlohmann::json& value,
                           const ParameterWrite& how, std::string& error);
-// The same from text: JSON, or else a bare word taken as text or the symbol of a choice.
+// The same from text: JSON, or else a bare word taken as text or the symbol of a choice (UTF-8
+// only: 'parameter "KEY" is given text that is not UTF-8').
 bool SetParameterFromText(BaseList2D* node, const std::string& key, const std::string& text,
                           const ParameterWrite& how, std::string& error);
 // Sets a waiting link to the node at its target path in doc; false with the error above.

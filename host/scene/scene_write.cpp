@@ -266,6 +266,10 @@ bool sceneText(const BaseDocument* doc, const std::string& folder, std::string& 
     } catch (const JsonProblem& p) {
         error = JsonProblemLine("", p);
         return false;
+    } catch (const nlohmann::json::type_error&) {
+        // Names and texts the host or a plug-in set without checking them.
+        error = "the scene holds text that is not UTF-8";
+        return false;
     }
 }
 

@@ -149,6 +149,13 @@ TEST_F(HostileInput, EachGivesOneLineExitCodeTwoAndNoFile) {
          R"(ovrin360: flat.json: objects[0]: "scale" must keep each of x, y, z within sizes from )"
          R"(1e-06 to 1e+06, not [0, 1, 1])",
          false},
+        // Found by the --set fuzzer: saving the scene stopped the program.
+        {"text that is not UTF-8 in a saved scene",
+         {"create", "fulldome", "ok.json", "-o", "saved.json", "--set",
+          "vp.OVRINVP_TEXT=TITLE\xa6\xa0"},
+         "ovrin360: --set \"vp.OVRINVP_TEXT=TITLE\xa6\xa0\": parameter \"OVRINVP_TEXT\" is "
+         "given text that is not UTF-8",
+         false},
         {"parameter number the render effect does not have",
          {"render", "ok.json", "-o", "out.png", "--set", "vp.99999=1"},
          R"(ovrin360: --set "vp.99999=1": unknown parameter "99999")",
@@ -172,7 +179,7 @@ TEST_F(HostileInput, EachGivesOneLineExitCodeTwoAndNoFile) {
         EXPECT_EQ(listing(dir), before); // no output, no temporary left behind
         ++checked;
     }
-    EXPECT_EQ(checked, 23);
+    EXPECT_EQ(checked, 24);
 }
 
 // Each placement keeps within its bounds, but together they put the camera about 1e24 out, where

@@ -1,5 +1,5 @@
-// What every fuzz target shares: the host with the plug-in's tag and render effect registered
-// on the source tree's resources (as after start-up), and a console that keeps quiet.
+// What every fuzz target shares: the host with a tag and a render effect registered under the
+// plug-in's ids and description resources (the source tree's res/), as after start-up.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +8,7 @@
 
 namespace fuzz {
 
-// Registers the plug-in's node types once; later calls do nothing.
+// Registers the node types once; later calls do nothing.
 void StartHost();
 
 // data as text.

@@ -3,13 +3,11 @@
 // either taken or refused with one error line.
 #include "fuzz_host.h"
 
-#include "Ovrin360CamVP/ovp_ids.h"
 #include "c4d_basedocument.h"
 #include "c4d_baseobject.h"
 #include "c4d_basetag.h"
 #include "c4d_console.h"
 #include "c4d_renderdata.h"
-#include "ovrin/ovrin_plugin_ids.h"
 #include "scene/scene_file.h"
 #include "scene/scene_params.h"
 
@@ -36,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     SetActiveDocument(doc);
     RenderData* rd = doc->GetActiveRenderData();
-    BaseList2D* nodes[] = {doc->GetFirstObject()->GetTag(ID_OVRINTAG), rd->GetFirstVideoPost(), rd};
+    BaseList2D* nodes[] = {doc->GetFirstObject()->GetFirstTag(), rd->GetFirstVideoPost(), rd};
     const char* const places[] = {"tag.", "vp.", "render."};
     std::istringstream lines(fuzz::Text(data, size));
     for (std::string line; std::getline(lines, line);) {
