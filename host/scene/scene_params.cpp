@@ -419,9 +419,10 @@ bool SetParameterFromJson(BaseList2D* node, const std::string& key, const json& 
     const Description* description = SceneDescription(node);
     if (!resolveParameter(description, key, ref, error))
         return false;
-    // A plug-in's description lists every parameter it has; a number it does not list is a
-    // slip, not a value to keep.
-    if (!ref.entry && description && FindPlugin(node->GetType())) {
+    // An edit names a parameter of the plug-in's attribute view, which its description lists: a
+    // number it does not list is a slip, not a value to keep. (A file may hold such numbers: it
+    // keeps what the node's container held.)
+    if (how.edit && !ref.entry && description && FindPlugin(node->GetType())) {
         error = "unknown parameter " + Quoted(key);
         return false;
     }
