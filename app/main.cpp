@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 
 int main(int argc, char** argv) {
     CLI::App cli{"ovrin360: renders scenes through immersive lenses (dome, fisheye, panorama, "
@@ -32,9 +33,16 @@ int main(int argc, char** argv) {
         return app::exitBadInput;
     }
     app::PluginSession::ShowStartLines(verbose);
-    if (const auto failure = commands.Run()) {
-        std::fprintf(stderr, "ovrin360: %s\n", failure->message.c_str());
-        return failure->exitCode;
+    try {
+        if (const auto failure = commands.Run()) {
+            std::fprintf(stderr, "ovrin360: %s\n", failure->message.c_str());
+            return failure->exitCode;
+        }
+    } catch (const std::exception& e) {
+        // A library that throws when the system refuses it memory or a thread (the image
+        // library's thread pool, for one): the work failed, and says so in one line.
+        std::fprintf(stderr, "ovrin360: %s\n", e.what());
+        return app::exitRenderFailed;
     }
     return app::exitOk;
 }

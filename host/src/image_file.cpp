@@ -6,6 +6,7 @@
 #include <OpenImageIO/imageio.h>
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -39,8 +40,26 @@ std::string reason(const std::string& message, LibraryNoise& noise) {
 
 } // namespace
 
+namespace {
+
+bool readImage(const std::string& path, ImagePixels& out, std::string& error, size_t maxPixels);
+
+} // namespace
+
 bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error,
                    size_t maxPixels) {
+    // The image library throws when the system refuses it memory or its worker threads.
+    try {
+        return readImage(path, out, error, maxPixels);
+    } catch (const std::exception& e) {
+        error = "cannot read image \"" + path + "\": " + e.what();
+        return false;
+    }
+}
+
+namespace {
+
+bool readImage(const std::string& path, ImagePixels& out, std::string& error, size_t maxPixels) {
     const std::string problem = InputFileProblem(path);
     if (!problem.empty()) {
         error = "cannot read image \"" + path + "\": " + problem;
@@ -106,5 +125,7 @@ bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error
     out = std::move(image);
     return true;
 }
+
+} // namespace
 
 } // namespace host

@@ -203,6 +203,27 @@ TEST_F(HostileInput, ACameraPlacedBeyondWhatTheTracerTakesRendersNothingAndEnds)
     EXPECT_TRUE(fs::is_regular_file(dir / "out.png"));
 }
 
+// With room for few thread stacks (a 3 GB address space, 400 MB stacks), the render pool cannot
+// start its threads: the command says so in one line instead of stopping.
+TEST_F(HostileInput, APoolThatCannotStartItsThreadsIsAnError) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
+#endif
+    const std::string threads =
+        std::to_string(4 * std::max(1u, std::thread::hardware_concurrency()));
+    const std::string command = "cd '" + dir.string() +
+                                "' && ulimit -v 3000000 && ulimit -s 400000 && '" + program +
+                                "' render ok.json -o out.png --threads " + threads + " 2> err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    const std::vector<std::string> lines = splitLines(readFile(dir / "err.txt"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "ovrin360: cannot start " + threads +
+                                " render threads (Resource temporarily unavailable)");
+    EXPECT_FALSE(fs::exists(dir / "out.png"));
+}
+
 // A scene saved into another folder names its environment image from there, so it renders from
 // a third folder.
 TEST_F(HostileInput, ASceneSavedElsewhereRendersFromAThirdFolder) {
