@@ -20,6 +20,8 @@ constexpr double maxSceneAngle = 1e6;
 constexpr double minSceneScale = 1e-6, maxSceneScale = 1e6;
 // Largest frame number of a scene's time range.
 constexpr double maxSceneFrame = 1e7;
+// Deepest object hierarchy: levels of parents and children.
+constexpr int maxSceneDepth = 1000;
 
 // False with error 'parameter "KEY" is V, outside MIN to MAX' (with the range in the unit the
 // description shows, degrees or percent, beside it) or 'parameter "KEY" is V, none of its

@@ -307,7 +307,12 @@ private:
         }
     }
 
-    BaseObject* ReadObject(const json& o, const std::string& place) {
+    // depth: how many parents o has. Deeper hierarchies are refused before they exhaust the
+    // stack of this reader (and of every walk over the document's objects).
+    BaseObject* ReadObject(const json& o, const std::string& place, int depth = 0) {
+        if (depth >= maxSceneDepth)
+            throw JsonProblem{place, "objects nest deeper than " + std::to_string(maxSceneDepth) +
+                                         " levels"};
         JsonObject(o, place, "an object");
         JsonOnlyKeys(o, place,
                      {"type", "name", "position", "rotation", "scale", "renderMode", "editorMode",
@@ -346,7 +351,8 @@ private:
         if (o.contains("children")) {
             const json& list = JsonList(o, "children", place);
             for (size_t i = 0; i < list.size(); ++i)
-                ReadObject(list[i], JsonIndexed(place, "children", i))->InsertUnderLast(op.get());
+                ReadObject(list[i], JsonIndexed(place, "children", i), depth + 1)
+                    ->InsertUnderLast(op.get());
         }
         return op.release();
     }
