@@ -142,7 +142,7 @@ TEST_F(HostileInput, EachGivesOneLineExitCodeTwoAndNoFile) {
         {"negative cylinder radius",
          {"render", "ok.json", "-o", "out.png", "--set", "tag.OVRINTAG_CYLINDER_RADIUS=-5"},
          R"(ovrin360: --set "tag.OVRINTAG_CYLINDER_RADIUS=-5": parameter )"
-         R"("OVRINTAG_CYLINDER_RADIUS" is -5, outside 0.01 to 1e+09)",
+         R"("OVRINTAG_CYLINDER_RADIUS" is -5, outside 0 to 1e+09)",
          false},
         {"camera scale 0",
          {"render", "flat.json", "-o", "out.png"},
