@@ -6,9 +6,8 @@
 #include "document_render.h"
 #include "option_checks.h"
 #include "option_values.h"
-#include "plugin_registry.h"
 #include "plugin_session.h"
-#include "presets.h"
+#include "preset_commands.h"
 #include "progress.h"
 #include "render_threads.h"
 #include "scene/scene_file.h"
@@ -61,10 +60,13 @@ Commands::Commands(CLI::App& cli) {
         ->check(CLI::Range(1, 64));
     addCommon(reproject_, common_, true);
 
-    create_ = cli.add_subcommand("create", "Set a scene's camera up for a lens preset");
+    create_ = cli.add_subcommand(
+        "create", "Run a camera creation command on a scene (default: the built-in demo)");
     create_->add_option("preset", preset_, "Lens preset: " + PresetNames())->required();
-    create_->add_option("scene", scene_, "Scene file (JSON)")->required();
-    create_->add_option("-o,--output", output_, "Where to save (default: over the scene)");
+    create_->add_option("scene", scene_, "Scene file (JSON)");
+    create_->add_option("-o,--output", output_, "Where to save the scene")->required();
+    create_->add_option("--select", select_,
+                        "Select the object at PLACE first (objects[2], objects[0].children[1])");
     addCommon(create_, common_, false);
 
     rays_ = cli.add_subcommand("rays", "Print the camera rays of pixels as JSON lines");
@@ -77,6 +79,14 @@ Commands::Commands(CLI::App& cli) {
 
     plugins_ = cli.add_subcommand("plugins", "List the plug-in objects the module registers");
     addCommon(plugins_, common_, false);
+
+    examples_ = cli.add_subcommand("examples", "List the example scenes, or open one and save it");
+    examples_->add_option("name", example_, "Example file name, as listed");
+    examples_->add_option("-o,--output", output_, "Where to save the opened example");
+    addCommon(examples_, common_, false);
+
+    manual_ = cli.add_subcommand("manual", "Open the user manual");
+    addCommon(manual_, common_, false);
 
     describe_ = cli.add_subcommand(
         "describe",
@@ -109,10 +119,14 @@ std::optional<CliError> Commands::Run() {
     if (reproject_->parsed())
         return RunReproject();
     if (create_->parsed())
-        return RunCreate();
+        return CreateCommand(preset_, scene_, output_, select_, common_);
     if (rays_->parsed())
         return RunRays();
-    return RunPlugins();
+    if (examples_->parsed())
+        return ExamplesCommand(example_, output_, common_);
+    if (manual_->parsed())
+        return ManualCommand(common_);
+    return PluginsCommand(common_);
 }
 
 namespace {
@@ -191,32 +205,6 @@ std::optional<CliError> Commands::RunReproject() {
     return RenderWithOptions(doc.get(), host::RenderJob(), "reproject");
 }
 
-std::optional<CliError> Commands::RunCreate() {
-    const Preset* preset = FindPreset(preset_);
-    if (!preset)
-        return failure("unknown preset \"" + preset_ + "\" (" + PresetNames() + ")");
-    if (create_->count("--output")) {
-        if (auto bad = CheckOutputFolder(output_))
-            return bad;
-    }
-    CliError error;
-    auto session = openSession(common_, error);
-    if (!session)
-        return error;
-    DocumentPtr doc = LoadScene(scene_, error);
-    if (!doc)
-        return error;
-    if (!CreatePresetCamera(doc.get(), *preset, error) ||
-        !ApplyOverrides(doc.get(), common_.sets, error))
-        return error;
-    const std::string out = output_.empty() ? scene_ : output_;
-    std::string why;
-    if (!host::SaveSceneFile(doc.get(), out, why))
-        return failure(why);
-    std::fprintf(stderr, "wrote %s\n", out.c_str());
-    return std::nullopt;
-}
-
 std::optional<CliError> Commands::RunRays() {
     if (rays_->count("--pass") && pass_ < 0)
         return failure("--pass " + std::to_string(pass_) + " is not a pass number (0 or more)");
@@ -230,19 +218,6 @@ std::optional<CliError> Commands::RunDescribe() {
 
 std::optional<CliError> Commands::RunPress() {
     return PressCommand(scene_, key_, output_, common_);
-}
-
-std::optional<CliError> Commands::RunPlugins() {
-    PluginSession::ShowStartLines(true); // the module's start-up report is what plugins shows
-    CliError error;
-    auto session = openSession(common_, error);
-    if (!session)
-        return error;
-    static const char* const kinds[] = {"tag", "video post", "command", "custom gui", "library"};
-    std::printf("%s\n", session->Module().Path().c_str());
-    for (const host::PluginEntry* e : host::ListPlugins())
-        std::printf("%8d  %-10s  %s\n", e->id, kinds[int(e->kind)], e->name.GetCString());
-    return std::nullopt;
 }
 
 } // namespace app
