@@ -61,8 +61,17 @@ Bool OvrinCreateCamera::RunPreset(BaseDocument* doc, OvrinPreset which) {
     bc.SetInt32(OVRINTAG_STEREO_AXIS, preset.stereoAxis);
     if (preset.previewPad)
         bc.SetVector(OVRINTAG_STEREO_PREVIEW_PAD, Vector(0.5, 0.5, 1.0));
-    if (preset.protectCamera)
+    if (preset.protectCamera) {
         bc.SetBool(OVRINTAG_PROTECT_CAMERA, true);
+        // The switch stands for a Protection tag on the camera; without one, the next evaluation
+        // would untick it. Behind the new tag, which stays first.
+        if (!camera->GetTag(Tprotection)) {
+            if (BaseTag* protection = BaseTag::Alloc(Tprotection)) {
+                camera->InsertTag(protection, tag);
+                doc->AddUndo(UNDOTYPE_NEW, protection);
+            }
+        }
+    }
 
     if (preset.focus > 0) {
         doc->AddUndo(UNDOTYPE_CHANGE, camera);

@@ -7,6 +7,7 @@
 #include "c4d_general.h"
 #include "c4d_plugin.h"
 #include "c4d_resource.h"
+#include "c4d_tagdata.h"
 #include "host_events.h"
 #include "ovrin/ovrin_plugin_ids.h"
 #include "plugin_registry.h"
@@ -99,9 +100,12 @@ TEST_F(CreateCommands, EachPresetMakesANewFirstCameraWithItsTagValuesAndCameraCh
         EXPECT_EQ(camera->GetNext(), other);
 
         const std::vector<BaseTag*> tags = Tags(camera);
-        ASSERT_EQ(tags.size(), 1u);
+        ASSERT_EQ(tags.size(), e.protect ? 2u : 1u);
         BaseTag* tag = tags[0];
         EXPECT_EQ(tag->GetType(), ID_OVRINTAG);
+        if (e.protect) {
+            EXPECT_EQ(tags[1]->GetType(), Tprotection);
+        }
         EXPECT_EQ(doc->GetActiveTag(), tag);
         EXPECT_TRUE(tag->GetBit(BIT_ACTIVE));
 
@@ -219,6 +223,24 @@ TEST_F(CreateCommands, OneUndoTakesBackTheTagTheNewCameraAndEveryCameraChange) {
         }
     }
     EXPECT_EQ(checked, 12);
+}
+
+TEST_F(CreateCommands, TheFulldomeCameraStaysProtectedThroughEvaluationsAndUndoesInOneStep) {
+    auto* camera = static_cast<CameraObject*>(Add(Ocamera));
+    doc->SetActiveObject(camera);
+    ASSERT_TRUE(Run(ID_OVRINCREATE_FULLDOME));
+    BaseTag* tag = camera->GetFirstTag();
+    ASSERT_EQ(tag->GetType(), ID_OVRINTAG);
+    for (int evaluation = 0; evaluation < 2; ++evaluation)
+        ASSERT_TRUE(doc->ExecutePasses(nullptr, true, true, true, EXECUTIONFLAGS_NONE));
+    EXPECT_TRUE(tag->GetDataInstance()->GetBool(OVRINTAG_PROTECT_CAMERA));
+    int protections = 0;
+    for (BaseTag* t : Tags(camera))
+        protections += t->GetType() == Tprotection;
+    EXPECT_EQ(protections, 1);
+
+    ASSERT_TRUE(doc->DoUndo());
+    EXPECT_TRUE(Tags(camera).empty());
 }
 
 TEST_F(CreateCommands, FisheyeAndFulldomeDifferOnlyInAxesRotationAndProtection) {
