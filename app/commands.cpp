@@ -4,11 +4,13 @@
 #include "c4d_renderdata.h"
 #include "console_dialogs.h"
 #include "document_render.h"
+#include "option_checks.h"
 #include "option_values.h"
 #include "pad_command.h"
 #include "plugin_session.h"
 #include "preset_commands.h"
 #include "progress.h"
+#include "render_threads.h"
 #include "scene/scene_file.h"
 #include "scene_setup.h"
 
@@ -23,8 +25,9 @@ void addCommon(CLI::App* cmd, CommonOptions& common, bool threads) {
     cmd->add_option("--edition", common.edition, "Plug-in edition: r18 or r20")
         ->check(CLI::IsMember({"r18", "r20"}));
     if (threads)
-        cmd->add_option("--threads", common.threads, "Render threads (default: one per core)")
-            ->check(CLI::NonNegativeNumber);
+        cmd->add_option("--threads", common.threads,
+                        "Render threads (default: one per core; at most four per core)")
+            ->check(CLI::Range(0, host::MaxRenderThreads()));
     cmd->add_option("--set", common.sets,
                     "Override a parameter: tag.KEY=VALUE, vp.KEY=VALUE or render.KEY=VALUE");
 }
@@ -36,13 +39,7 @@ std::optional<CliError> failure(std::string message, int code = exitBadInput) {
 } // namespace
 
 std::optional<CliError> CheckOutputFolder(const std::string& output) {
-    if (output.empty())
-        return std::nullopt;
-    const std::filesystem::path folder = std::filesystem::path(output).parent_path();
-    if (!folder.empty() && !std::filesystem::is_directory(folder))
-        return failure("cannot write \"" + output + "\": the folder \"" + folder.string() +
-                       "\" does not exist");
-    return std::nullopt;
+    return CheckOutputName(output);
 }
 
 Commands::Commands(CLI::App& cli) {
@@ -226,6 +223,8 @@ std::optional<CliError> Commands::RunReproject() {
 }
 
 std::optional<CliError> Commands::RunRays() {
+    if (rays_->count("--pass") && pass_ < 0)
+        return failure("--pass " + std::to_string(pass_) + " is not a pass number (0 or more)");
     return RaysCommand(scene_, preset_, size_, pixels_, pass_, common_);
 }
 

@@ -41,7 +41,8 @@ std::optional<CliError> RaysCommand(const std::string& scene, const std::string&
                                     const std::string& size, const std::vector<std::string>& pixels,
                                     int pass, const CommonOptions& common);
 
-// Fails when OUT's folder does not exist, before any work.
+// Fails when OUT cannot be written (an empty name, a folder's name, a folder that does not
+// exist), before any work.
 std::optional<CliError> CheckOutputFolder(const std::string& output);
 
 // ovrin360 describe: where is "tag" or "vp".

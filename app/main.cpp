@@ -2,16 +2,26 @@
 // demo) and renders, reprojects, prints camera rays and lists plug-ins.
 #include "cli_error.h"
 #include "commands.h"
+#include "option_checks.h"
+#include "plugin_session.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 
 int main(int argc, char** argv) {
     CLI::App cli{"ovrin360: renders scenes through immersive lenses (dome, fisheye, panorama, "
                  "cylinder, cubemap), mono or stereo."};
     cli.require_subcommand(1);
+    bool verbose = false;
+    cli.add_flag("--verbose", verbose, "Show the plug-in's start-up report on the console");
+    cli.fallthrough(); // --verbose may follow the command
     app::Commands commands(cli);
+    if (const auto unknown = app::UnknownCommandIn(cli, argc, argv)) {
+        std::fprintf(stderr, "ovrin360: %s\n", unknown->message.c_str());
+        return unknown->exitCode;
+    }
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -22,9 +32,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ovrin360: %s\n", e.what());
         return app::exitBadInput;
     }
-    if (const auto failure = commands.Run()) {
-        std::fprintf(stderr, "ovrin360: %s\n", failure->message.c_str());
-        return failure->exitCode;
+    app::PluginSession::ShowStartLines(verbose);
+    try {
+        if (const auto failure = commands.Run()) {
+            std::fprintf(stderr, "ovrin360: %s\n", failure->message.c_str());
+            return failure->exitCode;
+        }
+    } catch (const std::exception& e) {
+        // A library that throws when the system refuses it memory or a thread (the image
+        // library's thread pool, for one): the work failed, and says so in one line.
+        std::fprintf(stderr, "ovrin360: %s\n", e.what());
+        return app::exitRenderFailed;
     }
     return app::exitOk;
 }

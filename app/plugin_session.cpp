@@ -1,14 +1,22 @@
 #include "plugin_session.h"
 
+#include "c4d_console.h"
 #include "document_list.h"
 #include "scene/scene_file.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace app {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+bool showStartLines = false;
+
+} // namespace
 
 std::optional<Edition> ParseEdition(const std::string& text) {
     if (text == "r18")
@@ -39,11 +47,30 @@ std::unique_ptr<PluginSession> PluginSession::Open(Edition edition, CliError& er
     const std::string path = (fs::path(session->folder_) / file).string();
     std::string why;
     session->module_ = host::PluginModule::Open(path, why);
-    if (!session->module_ || !session->module_->Start(why)) {
+    if (!session->module_) {
+        error = {why, exitRenderFailed};
+        return nullptr;
+    }
+    bool started = false;
+    std::vector<std::string> startLines;
+    {
+        host::ConsoleCapture capture;
+        started = session->module_->Start(why);
+        startLines = capture.Lines();
+    }
+    if (showStartLines || !started) {
+        for (const std::string& line : startLines)
+            GePrint(String(line));
+    }
+    if (!started) {
         error = {why, exitRenderFailed};
         return nullptr;
     }
     return session;
+}
+
+void PluginSession::ShowStartLines(bool show) {
+    showStartLines = show;
 }
 
 } // namespace app

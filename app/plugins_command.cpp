@@ -9,6 +9,7 @@
 namespace app {
 
 std::optional<CliError> PluginsCommand(const CommonOptions& common) {
+    PluginSession::ShowStartLines(true); // the module's start-up report is what plugins shows
     CliError error;
     auto session = PluginSession::Open(*ParseEdition(common.edition), error);
     if (!session)

@@ -54,6 +54,10 @@ public:
         if (!DocumentToRenderScene(*doc_, scene_, error) || !tracer_.Build(scene_, error))
             return false;
         RenderThreads threads(job_.threads);
+        if (!threads.Error().empty()) {
+            error = threads.Error();
+            return false;
+        }
         Call(VIDEOPOSTCALL_FRAMESEQUENCE, true, 0);
         bool ok = true;
         const int frames = job_.lastFrame - job_.firstFrame + 1;
@@ -68,6 +72,11 @@ public:
               std::vector<CastRay>& rays, std::string& error) {
         if (!Prepare(error))
             return false;
+        if (onlyPass >= passes_) {
+            error = "there is no pass " + std::to_string(onlyPass) + ": the render has " +
+                    (passes_ == 1 ? "only pass 0" : "passes 0 to " + std::to_string(passes_ - 1));
+            return false;
+        }
         const int frame = job_.firstFrame;
         Call(VIDEOPOSTCALL_FRAMESEQUENCE, true, frame);
         Call(VIDEOPOSTCALL_FRAME, true, frame);

@@ -47,7 +47,8 @@ struct CastRay {
 };
 
 // Runs the render's set-up and pass selection without tracing, and records the camera ray of
-// every position in every pass (or only in pass onlyPass when it is not negative).
+// every position in every pass (or only in pass onlyPass when it is not negative; a pass the
+// render does not have is an error that names the passes it has).
 bool CastDocumentRays(BaseDocument* doc, const std::vector<std::pair<double, double>>& positions,
                       int onlyPass, std::vector<CastRay>& rays, std::string& error);
 

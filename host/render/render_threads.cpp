@@ -1,18 +1,34 @@
 #include "render_threads.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace host {
+
+int MaxRenderThreads() {
+    return 4 * int(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 RenderThreads::RenderThreads(int threadCount) {
     if (threadCount < 1)
         threadCount = int(std::max(1u, std::thread::hardware_concurrency()));
+    threadCount = std::min(threadCount, MaxRenderThreads());
     workers_.reserve(size_t(threadCount - 1));
-    for (int i = 1; i < threadCount; ++i)
-        workers_.emplace_back([this] { WorkerLoop(); });
+    try {
+        for (int i = 1; i < threadCount; ++i)
+            workers_.emplace_back([this] { WorkerLoop(); });
+    } catch (const std::system_error& e) {
+        error_ = "cannot start " + std::to_string(threadCount) + " render threads (" +
+                 e.code().message() + ")";
+        Stop();
+    }
 }
 
 RenderThreads::~RenderThreads() {
+    Stop();
+}
+
+void RenderThreads::Stop() {
     {
         std::lock_guard<std::mutex> guard(lock_);
         stop_ = true;
@@ -20,6 +36,7 @@ RenderThreads::~RenderThreads() {
     wake_.notify_all();
     for (std::thread& t : workers_)
         t.join();
+    workers_.clear();
 }
 
 void RenderThreads::RunItems(FunctionRef<void(int)> body, int count) {

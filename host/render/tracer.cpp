@@ -375,6 +375,8 @@ Rgba Tracer::TraceGeometry(const Vector64& origin, const Vector64& dir, double* 
         const Vector64 hit = origin + dir * double(rh.ray.tfar);
         const double scale = std::max({1.0, std::abs(hit.x), std::abs(hit.y), std::abs(hit.z)});
         const Vector64 from = hit + normal * (1e-4 * scale);
+        if (!UsableOrigin(from))
+            return {albedo.x * light.x, albedo.y * light.y, albedo.z * light.z, 1.0f};
         RTCRay shadow;
         shadow.org_x = float(from.x);
         shadow.org_y = float(from.y);

@@ -31,12 +31,14 @@ public:
     bool Build(const RenderScene& scene, std::string& error);
 
     // The colour a ray sees: a hit shape's colour lit by ambient and the directional light
-    // (with its shadow), or the environment. A zero, non-finite or overflowing direction sees
-    // nothing (colour 0, alpha 0). Thread-safe, allocates nothing. Without geometry it is the
+    // (with its shadow), or the environment. A zero, non-finite or overflowing direction, or an
+    // origin outside what the ray tracer takes (non-finite, or a coordinate beyond
+    // maxOriginCoordinate), is no sample: it sees nothing (colour 0, alpha 0), whatever the lens
+    // or the scene produced. Thread-safe, allocates nothing. Without geometry it is the
     // environment lookup alone, inlined into the caller.
     Rgba Trace(const Vector64& origin, const Vector64& direction) const {
         const double len2 = direction.GetSquaredLength();
-        if (!(len2 > 0.0 && len2 <= maxSquaredLength))
+        if (!(len2 > 0.0 && len2 <= maxSquaredLength) || !UsableOrigin(origin))
             return {};
         if (hasGeometry_)
             return TraceGeometry(origin, direction / std::sqrt(len2));
@@ -60,6 +62,15 @@ public:
 
     static constexpr int maxBatch = 32;
 
+    // The largest origin coordinate traced: the ray tracer works in single precision and takes
+    // coordinates up to about 1.8e18 (beyond, its ray check fails).
+    static constexpr double maxOriginCoordinate = 1e18;
+    static bool UsableOrigin(const Vector64& p) {
+        // False for NaN too.
+        return std::abs(p.x) <= maxOriginCoordinate && std::abs(p.y) <= maxOriginCoordinate &&
+               std::abs(p.z) <= maxOriginCoordinate;
+    }
+
     // colors[k] = Trace(rays[k].p, rays[k].v) for k < count ≤ maxBatch, the same values;
     // environment lookups of the batch first find and prefetch all their texels, so their
     // memory reads overlap.
@@ -82,7 +93,7 @@ public:
         EquirectTap taps[maxBatch];
         for (int k = 0; k < count; ++k) {
             const double len2 = rays[k].v.GetSquaredLength();
-            if (!(len2 > 0.0 && len2 <= maxSquaredLength)) {
+            if (!(len2 > 0.0 && len2 <= maxSquaredLength) || !UsableOrigin(rays[k].p)) {
                 taps[k].p00 = nullptr;
                 continue;
             }

@@ -10,6 +10,7 @@
 #include "json_file.h"
 #include "plugin_registry.h"
 #include "resources.h"
+#include "scene_limits.h"
 
 #include <climits>
 #include <cmath>
@@ -415,8 +416,18 @@ bool SetParameterFromJson(BaseList2D* node, const std::string& key, const json& 
     ParamRef ref;
     GeData data;
     std::string linkPath;
-    if (!ResolveParameter(SceneDescription(node), key, ref, error) ||
-        !parameterFromJson(value, ref, how.baseDir, data, &linkPath, error))
+    const Description* description = SceneDescription(node);
+    if (!ResolveParameter(description, key, ref, error))
+        return false;
+    // An edit names a parameter of the plug-in's attribute view, which its description lists: a
+    // number it does not list is a slip, not a value to keep. (A file may hold such numbers: it
+    // keeps what the node's container held.)
+    if (how.edit && !ref.entry && description && FindPlugin(node->GetType())) {
+        error = "unknown parameter " + Quoted(key);
+        return false;
+    }
+    if (!parameterFromJson(value, ref, how.baseDir, data, &linkPath, error) ||
+        !CheckParameterRange(ref, data, error))
         return false;
     if (linkPath.empty()) {
         store(node, ref, data, how.edit);
@@ -433,8 +444,17 @@ bool SetParameterFromJson(BaseList2D* node, const std::string& key, const json& 
 bool SetParameterFromText(BaseList2D* node, const std::string& key, const std::string& text,
                           const ParameterWrite& how, std::string& error) {
     json value = json::parse(text, nullptr, false);
-    if (value.is_discarded())
-        value = text; // a bare word: text, or the symbol of a choice
+    if (value.is_discarded()) {
+        // A bare word: text, or the symbol of a choice. JSON text is UTF-8; a bare word must be
+        // too, or no scene could hold it.
+        try {
+            (void)json(text).dump();
+        } catch (const json::type_error&) {
+            error = "parameter " + Quoted(key) + " is given text that is not UTF-8";
+            return false;
+        }
+        value = text;
+    }
     return SetParameterFromJson(node, key, value, how, error);
 }
 

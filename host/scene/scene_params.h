@@ -66,11 +66,13 @@ struct ParameterWrite {
 
 // Writes node's parameter key from value: the one conversion, and the one set of errors, of
 // scene files and --set. False with error 'unknown parameter "KEY"', 'parameter "KEY" must be
-// ..., not ...' or 'parameter "KEY" links to "PATH", which does not exist'; nothing is written
-// then.
+// ..., not ...', 'parameter "KEY" links to "PATH", which does not exist' or a number outside
+// the description's range (CheckParameterRange); nothing is written then. An edit of a plug-in's
+// node refuses a number its description does not list.
 bool SetParameterFromJson(BaseList2D* node, const std::string& key, const nlohmann::json& value,
                           const ParameterWrite& how, std::string& error);
-// The same from text: JSON, or else a bare word taken as text or the symbol of a choice.
+// The same from text: JSON, or else a bare word taken as text or the symbol of a choice (UTF-8
+// only: 'parameter "KEY" is given text that is not UTF-8').
 bool SetParameterFromText(BaseList2D* node, const std::string& key, const std::string& text,
                           const ParameterWrite& how, std::string& error);
 // Sets a waiting link to the node at its target path in doc; false with the error above.

@@ -10,9 +10,12 @@
 #include "host_descriptions.h"
 #include "json_file.h"
 #include "plugin_registry.h"
+#include "scene_limits.h"
 #include "scene_params.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -69,6 +72,47 @@ Int32 findPlugin(PluginKind kind, Int32 id, const std::string& name, const std::
     return found;
 }
 
+std::string numberText(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+std::string vectorText(const Vector& v) {
+    return "[" + numberText(v.x) + ", " + numberText(v.y) + ", " + numberText(v.z) + "]";
+}
+
+// obj's vector key, each component's size at most limit (and, for a scale, at least lowest:
+// a flat or vanishing object has no inverse, and a camera so scaled sees nothing).
+Vector boundedVector(const json& obj, const char* key, const std::string& place, double limit,
+                     const char* unit, double lowest = 0) {
+    const Vector v = JsonVector(obj, key, place);
+    for (const Float c : {v.x, v.y, v.z}) {
+        if (!(std::abs(c) <= limit) || std::abs(c) < lowest) {
+            char range[96];
+            if (lowest > 0)
+                std::snprintf(range, sizeof range, "sizes from %g to %g", lowest, limit);
+            else
+                std::snprintf(range, sizeof range, "-%g to %g", limit, limit);
+            throw JsonProblem{place, Quoted(key) + " must keep each of x, y, z within " + range +
+                                         unit + ", not " + vectorText(v)};
+        }
+    }
+    return v;
+}
+
+// obj's number key within -limit..limit.
+Float boundedNumber(const json& obj, const char* key, const std::string& place, double limit) {
+    const Float v = JsonNumber(obj, key, place);
+    if (!(std::abs(v) <= limit)) {
+        char range[64];
+        std::snprintf(range, sizeof range, "-%g to %g", limit, limit);
+        throw JsonProblem{place,
+                          Quoted(key) + " must lie within " + range + ", not " + numberText(v)};
+    }
+    return v;
+}
+
 // A link of the file, set once every node exists; place is where the file gives it.
 struct FileLink {
     PendingLink link;
@@ -104,7 +148,8 @@ public:
         if (root.contains("environment"))
             ReadEnvironment(root["environment"]);
         if (root.contains("ambient"))
-            doc_->GetDataInstance()->SetVector(DOCUMENT_AMBIENT, JsonVector(root, "ambient", ""));
+            doc_->GetDataInstance()->SetVector(
+                DOCUMENT_AMBIENT, boundedVector(root, "ambient", "", maxSceneCoordinate, ""));
         if (root.contains("shaders")) {
             const json& list = JsonList(root, "shaders", "");
             for (size_t i = 0; i < list.size(); ++i)
@@ -161,12 +206,14 @@ private:
             fps = Int32(t["fps"].get<Int64>());
         }
         doc_->SetFps(fps);
-        const Float minFrame = t.contains("min") ? JsonNumber(t, "min", "time") : 0.0;
-        const Float maxFrame =
-            t.contains("max") ? JsonNumber(t, "max", "time") : doc_->GetMaxTime().Get() * fps;
+        const Float minFrame =
+            t.contains("min") ? boundedNumber(t, "min", "time", maxSceneFrame) : 0.0;
+        const Float maxFrame = t.contains("max") ? boundedNumber(t, "max", "time", maxSceneFrame)
+                                                 : doc_->GetMaxTime().Get() * fps;
         if (maxFrame < minFrame)
             throw JsonProblem{"time", "\"max\" lies before \"min\""};
-        const Float current = t.contains("current") ? JsonNumber(t, "current", "time") : minFrame;
+        const Float current =
+            t.contains("current") ? boundedNumber(t, "current", "time", maxSceneFrame) : minFrame;
         doc_->SetMinTime(BaseTime(minFrame, Float(fps)));
         doc_->SetMaxTime(BaseTime(maxFrame, Float(fps)));
         doc_->SetTime(BaseTime(current, Float(fps)));
@@ -190,8 +237,8 @@ private:
         bc.RemoveData(DOCUMENT_ENVIRONMENT_IMAGE);
         if (sky.contains("grid")) {
             const Float grid = JsonNumber(sky, "grid", "environment.sky");
-            if (!(grid > 0))
-                throw JsonProblem{"environment.sky", "\"grid\" must be positive"};
+            if (!(grid > 0 && grid <= maxSceneCoordinate))
+                throw JsonProblem{"environment.sky", "\"grid\" must be positive and at most 1e+12"};
             bc.SetFloat(DOCUMENT_ENVIRONMENT_GRID, grid);
         }
     }
@@ -267,7 +314,12 @@ private:
         }
     }
 
-    BaseObject* ReadObject(const json& o, const std::string& place) {
+    // depth: how many parents o has. Deeper hierarchies are refused before they exhaust the
+    // stack of this reader (and of every walk over the document's objects).
+    BaseObject* ReadObject(const json& o, const std::string& place, int depth = 0) {
+        if (depth >= maxSceneDepth)
+            throw JsonProblem{place, "objects nest deeper than " + std::to_string(maxSceneDepth) +
+                                         " levels"};
         JsonObject(o, place, "an object");
         JsonOnlyKeys(o, place,
                      {"type", "name", "position", "rotation", "scale", "renderMode", "editorMode",
@@ -283,11 +335,12 @@ private:
         std::unique_ptr<BaseObject> op(BaseObject::Alloc(type));
         Named(o, op.get(), place);
         if (o.contains("position"))
-            op->SetRelPos(JsonVector(o, "position", place));
+            op->SetRelPos(
+                boundedVector(o, "position", place, maxSceneCoordinate, " (scene units)"));
         if (o.contains("rotation"))
-            op->SetRelRot(JsonVector(o, "rotation", place));
+            op->SetRelRot(boundedVector(o, "rotation", place, maxSceneAngle, " (radians)"));
         if (o.contains("scale"))
-            op->SetRelScale(JsonVector(o, "scale", place));
+            op->SetRelScale(boundedVector(o, "scale", place, maxSceneScale, "", minSceneScale));
         if (o.contains("renderMode"))
             op->SetRenderMode(modeAt(o, "renderMode", place));
         if (o.contains("editorMode"))
@@ -305,7 +358,8 @@ private:
         if (o.contains("children")) {
             const json& list = JsonList(o, "children", place);
             for (size_t i = 0; i < list.size(); ++i)
-                ReadObject(list[i], JsonIndexed(place, "children", i))->InsertUnderLast(op.get());
+                ReadObject(list[i], JsonIndexed(place, "children", i), depth + 1)
+                    ->InsertUnderLast(op.get());
         }
         return op.release();
     }

@@ -36,9 +36,28 @@ ordered_json pluginType(Int32 type) {
     return type;
 }
 
+// A file name as a scene saved in folder names it. An absolute name stays as it is; a relative
+// one, which the document takes from the current folder (as it was given), is written relative
+// to folder, so the saved scene finds the file from wherever it is rendered. An empty folder
+// keeps names as they are.
+std::string savedFileName(const std::string& name, const std::string& folder) {
+    namespace fs = std::filesystem;
+    if (name.empty() || folder.empty() || fs::path(name).is_absolute())
+        return name;
+    std::error_code ec;
+    const fs::path file = fs::absolute(name, ec).lexically_normal();
+    const fs::path base = fs::absolute(folder, ec).lexically_normal();
+    if (ec)
+        return name;
+    const fs::path relative = file.lexically_relative(base);
+    return relative.empty() ? file.string() : relative.string();
+}
+
 class Writer {
 public:
-    explicit Writer(const BaseDocument* doc) : doc_(doc) {
+    // folder: the folder the scene is saved in (file names are written relative to it), or
+    // empty.
+    Writer(const BaseDocument* doc, std::string folder) : doc_(doc), folder_(std::move(folder)) {
         ForEachScenePath(
             doc, [this](const BaseList2D* node, const std::string& path) { paths_[node] = path; });
     }
@@ -56,7 +75,8 @@ public:
         const BaseContainer& bc = *doc_->GetDataInstance();
         const Filename image = bc.GetFilename(DOCUMENT_ENVIRONMENT_IMAGE);
         if (image.Content())
-            root["environment"] = {{"image", image.GetString().GetStdString()}};
+            root["environment"] = {
+                {"image", savedFileName(image.GetString().GetStdString(), folder_)}};
         else
             root["environment"] = {
                 {"sky", {{"grid", bc.GetFloat(DOCUMENT_ENVIRONMENT_GRID, 100.0)}}}};
@@ -105,11 +125,14 @@ private:
         ordered_json params = ordered_json::object();
         for (Int32 i = 0; i < bc.GetCount(); ++i) {
             const ParamRef p = ParameterForWriting(d, bc.GetIndexId(i));
+            GeData value = *bc.GetIndexData(i);
+            if (value.GetType() == DA_FILENAME)
+                value = GeData(Filename(String(
+                    savedFileName(value.GetFilename().GetString().GetStdString(), folder_))));
             ordered_json v;
             std::string error;
             if (!ParameterToJson(
-                    *bc.GetIndexData(i), p, [this](const BaseList2D* n) { return PathOf(n); }, v,
-                    error))
+                    value, p, [this](const BaseList2D* n) { return PathOf(n); }, v, error))
                 throw JsonProblem{place, error};
             params[p.key] = std::move(v);
         }
@@ -186,6 +209,7 @@ private:
     }
 
     const BaseDocument* doc_;
+    std::string folder_;
     std::map<const BaseList2D*, std::string> paths_;
 };
 
@@ -232,26 +256,37 @@ std::string CompactLists(const std::string& text) {
     return out;
 }
 
-} // namespace
-
-bool WriteScene(const BaseDocument* doc, std::string& text, std::string& error) {
+// The scene as text, its file names relative to folder (none: as they are).
+bool sceneText(const BaseDocument* doc, const std::string& folder, std::string& text,
+               std::string& error) {
     if (!doc) {
         error = "no document to write";
         return false;
     }
     try {
-        text = CompactLists(Writer(doc).Write().dump(2)) + "\n";
+        text = CompactLists(Writer(doc, folder).Write().dump(2)) + "\n";
         return true;
     } catch (const JsonProblem& p) {
         error = JsonProblemLine("", p);
         return false;
+    } catch (const nlohmann::json::type_error&) {
+        // Names and texts the host or a plug-in set without checking them.
+        error = "the scene holds text that is not UTF-8";
+        return false;
     }
+}
+
+} // namespace
+
+bool WriteScene(const BaseDocument* doc, std::string& text, std::string& error) {
+    return sceneText(doc, "", text, error);
 }
 
 bool SaveSceneFile(BaseDocument* doc, const std::string& path, std::string& error) {
     doc->ExecutePasses(nullptr, true, true, true, EXECUTIONFLAGS_NONE);
     std::string text;
-    if (!WriteScene(doc, text, error)) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (!sceneText(doc, folder.empty() ? "." : folder, text, error)) {
         error = path + ": " + error;
         return false;
     }

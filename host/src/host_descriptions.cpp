@@ -5,16 +5,26 @@
 #include "c4d_shader.h"
 #include "c4d_shader_kinds.h"
 
+#include <cmath>
+#include <limits>
 #include <map>
 
 namespace host {
 namespace {
 
+constexpr Float noLimit = std::numeric_limits<Float>::quiet_NaN();
+
 struct Param {
     Int32 id;
     const char* symbol;
     Int32 dtype;
+    // The range scene files and --set keep to (DESC_MIN, DESC_MAX); NaN: no bound.
+    Float min = noLimit;
+    Float max = noLimit;
 };
+
+// Sizes of shapes and focal lengths: positive, and far from the tracer's single-precision limit.
+constexpr Float maxSize = 1e12;
 
 Description make(const char* name, std::initializer_list<Param> params) {
     std::vector<Description::Entry> entries;
@@ -24,6 +34,10 @@ Description make(const char* name, std::initializer_list<Param> params) {
         e.dtype = p.dtype;
         e.symbol = p.symbol;
         e.properties.SetString(DESC_NAME, p.symbol);
+        if (!std::isnan(p.min))
+            e.properties.SetFloat(DESC_MIN, p.min);
+        if (!std::isnan(p.max))
+            e.properties.SetFloat(DESC_MAX, p.max);
         entries.push_back(std::move(e));
     }
     Description d;
@@ -34,29 +48,32 @@ Description make(const char* name, std::initializer_list<Param> params) {
 std::map<Int32, Description> builtIn() {
     std::map<Int32, Description> m;
     m[Ocamera] = make(
-        "Ocamera", {{CAMERA_FOCUS, "CAMERA_FOCUS", DTYPE_REAL},
-                    {CAMERA_APERTURE, "CAMERA_APERTURE", DTYPE_REAL},
-                    {CAMERA_DRAW_VIEW_CONE, "CAMERA_DRAW_VIEW_CONE", DTYPE_BOOL},
-                    {CAMERA_STEREO_MODE, "CAMERA_STEREO_MODE", DTYPE_LONG},
-                    {CAMERA_STEREO_EYE_SEPARATION, "CAMERA_STEREO_EYE_SEPARATION", DTYPE_REAL},
-                    {CAMERA_STEREO_CONVERGENCE_MODE, "CAMERA_STEREO_CONVERGENCE_MODE", DTYPE_LONG},
-                    {CAMERA_STEREO_SHOW_EYES, "CAMERA_STEREO_SHOW_EYES", DTYPE_BOOL},
-                    {CAMERA_STEREO_SHOW_PLANE, "CAMERA_STEREO_SHOW_PLANE", DTYPE_BOOL},
-                    {CAMERA_STEREO_ZERO_PARALLAX, "CAMERA_STEREO_ZERO_PARALLAX", DTYPE_REAL}});
+        "Ocamera",
+        {{CAMERA_FOCUS, "CAMERA_FOCUS", DTYPE_REAL, 0.001, maxSize},
+         {CAMERA_APERTURE, "CAMERA_APERTURE", DTYPE_REAL, 0.001, maxSize},
+         {CAMERA_DRAW_VIEW_CONE, "CAMERA_DRAW_VIEW_CONE", DTYPE_BOOL},
+         {CAMERA_STEREO_MODE, "CAMERA_STEREO_MODE", DTYPE_LONG},
+         {CAMERA_STEREO_EYE_SEPARATION, "CAMERA_STEREO_EYE_SEPARATION", DTYPE_REAL, 0, maxSize},
+         {CAMERA_STEREO_CONVERGENCE_MODE, "CAMERA_STEREO_CONVERGENCE_MODE", DTYPE_LONG},
+         {CAMERA_STEREO_SHOW_EYES, "CAMERA_STEREO_SHOW_EYES", DTYPE_BOOL},
+         {CAMERA_STEREO_SHOW_PLANE, "CAMERA_STEREO_SHOW_PLANE", DTYPE_BOOL},
+         {CAMERA_STEREO_ZERO_PARALLAX, "CAMERA_STEREO_ZERO_PARALLAX", DTYPE_REAL, 0, maxSize}});
     m[Onull] = make("Onull", {});
     m[Olight] = make("Olight", {{LIGHT_COLOR, "LIGHT_COLOR", DTYPE_VECTOR}});
     m[Ocube] = make("Ocube", {{OBJECT_COLOR, "OBJECT_COLOR", DTYPE_VECTOR},
-                              {PRIM_CUBE_SIZE, "PRIM_CUBE_SIZE", DTYPE_VECTOR}});
-    m[Osphere] = make("Osphere", {{OBJECT_COLOR, "OBJECT_COLOR", DTYPE_VECTOR},
-                                  {PRIM_SPHERE_RADIUS, "PRIM_SPHERE_RADIUS", DTYPE_REAL}});
+                              {PRIM_CUBE_SIZE, "PRIM_CUBE_SIZE", DTYPE_VECTOR, 0, maxSize}});
+    m[Osphere] =
+        make("Osphere", {{OBJECT_COLOR, "OBJECT_COLOR", DTYPE_VECTOR},
+                         {PRIM_SPHERE_RADIUS, "PRIM_SPHERE_RADIUS", DTYPE_REAL, 0, maxSize}});
     m[Oplane] = make("Oplane", {{OBJECT_COLOR, "OBJECT_COLOR", DTYPE_VECTOR},
-                                {PRIM_PLANE_WIDTH, "PRIM_PLANE_WIDTH", DTYPE_REAL},
-                                {PRIM_PLANE_DEPTH, "PRIM_PLANE_DEPTH", DTYPE_REAL}});
-    m[Rbase] = make("Rbase", {{RENDERDATA_WIDTH, "RENDERDATA_WIDTH", DTYPE_REAL},
-                              {RENDERDATA_HEIGHT, "RENDERDATA_HEIGHT", DTYPE_REAL},
-                              {RENDERDATA_FRAMERATE, "RENDERDATA_FRAMERATE", DTYPE_REAL},
-                              {RENDERDATA_ALPHACHANNEL, "RENDERDATA_ALPHACHANNEL", DTYPE_BOOL},
-                              {RENDERDATA_STEREO, "RENDERDATA_STEREO", DTYPE_BOOL}});
+                                {PRIM_PLANE_WIDTH, "PRIM_PLANE_WIDTH", DTYPE_REAL, 0, maxSize},
+                                {PRIM_PLANE_DEPTH, "PRIM_PLANE_DEPTH", DTYPE_REAL, 0, maxSize}});
+    m[Rbase] =
+        make("Rbase", {{RENDERDATA_WIDTH, "RENDERDATA_WIDTH", DTYPE_REAL, 1, 65536},
+                       {RENDERDATA_HEIGHT, "RENDERDATA_HEIGHT", DTYPE_REAL, 1, 65536},
+                       {RENDERDATA_FRAMERATE, "RENDERDATA_FRAMERATE", DTYPE_REAL, 0.001, 10000},
+                       {RENDERDATA_ALPHACHANNEL, "RENDERDATA_ALPHACHANNEL", DTYPE_BOOL},
+                       {RENDERDATA_STEREO, "RENDERDATA_STEREO", DTYPE_BOOL}});
     m[Xcolor] = make("Xcolor", {{COLORSHADER_COLOR, "COLORSHADER_COLOR", DTYPE_VECTOR}});
     m[Xbitmap] =
         make("Xbitmap", {{BITMAPSHADER_FILENAME, "BITMAPSHADER_FILENAME", DTYPE_FILENAME}});

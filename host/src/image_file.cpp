@@ -1,21 +1,86 @@
 #include "image_file.h"
 
+#include "input_file.h"
+#include "library_noise.h"
+
 #include <OpenImageIO/imageio.h>
 
+#include <algorithm>
+#include <exception>
 #include <utility>
+#include <vector>
 
 namespace host {
 
-bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error) {
+namespace {
+
+// The library's message and what it wrote to standard error meanwhile, as one line: their lines
+// trimmed, each said once, joined by "; ".
+std::string reason(const std::string& message, LibraryNoise& noise) {
+    std::vector<std::string> parts;
+    for (const std::string& text : {message, noise.Take()}) {
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = std::min(text.find_first_of("\n;", start), text.size());
+            const size_t first = text.find_first_not_of(" \t\r", start);
+            size_t last = text.find_last_not_of(" \t\r", end - 1);
+            if (first < end && last != std::string::npos && last >= first) {
+                std::string part = text.substr(first, last - first + 1);
+                if (std::find(parts.begin(), parts.end(), part) == parts.end())
+                    parts.push_back(std::move(part));
+            }
+            start = end + 1;
+        }
+    }
+    std::string line;
+    for (const std::string& part : parts)
+        line += (line.empty() ? "" : "; ") + part;
+    return line.empty() ? "unreadable" : line;
+}
+
+} // namespace
+
+namespace {
+
+bool readImage(const std::string& path, ImagePixels& out, std::string& error, size_t maxPixels);
+
+} // namespace
+
+bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error,
+                   size_t maxPixels) {
+    // The image library throws when the system refuses it memory or its worker threads.
+    try {
+        return readImage(path, out, error, maxPixels);
+    } catch (const std::exception& e) {
+        error = "cannot read image \"" + path + "\": " + e.what();
+        return false;
+    }
+}
+
+namespace {
+
+bool readImage(const std::string& path, ImagePixels& out, std::string& error, size_t maxPixels) {
+    const std::string problem = InputFileProblem(path);
+    if (!problem.empty()) {
+        error = "cannot read image \"" + path + "\": " + problem;
+        return false;
+    }
+    LibraryNoise noise;
     auto in = OIIO::ImageInput::open(path);
     if (!in) {
-        error = "cannot read image \"" + path + "\": " + OIIO::geterror();
+        error = "cannot read image \"" + path + "\": " + reason(OIIO::geterror(), noise);
         return false;
     }
     const OIIO::ImageSpec& spec = in->spec();
     const int channels = spec.nchannels;
     if (spec.width <= 0 || spec.height <= 0 || channels <= 0) {
         error = "image \"" + path + "\" has no pixels";
+        return false;
+    }
+    if (size_t(spec.width) * size_t(spec.height) > maxPixels || channels > 1024) {
+        error = "image \"" + path + "\" is " + std::to_string(spec.width) + " x " +
+                std::to_string(spec.height) + " pixels, more than the " +
+                std::to_string(maxPixels) + " an image may have";
         return false;
     }
     const size_t count = size_t(spec.width) * size_t(spec.height);
@@ -26,7 +91,7 @@ bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error
     auto readInto = [&](int read, float* data, OIIO::stride_t stride) {
         if (in->read_image(0, 0, 0, read, OIIO::TypeDesc::FLOAT, data, stride))
             return true;
-        error = "cannot read image \"" + path + "\": " + in->geterror();
+        error = "cannot read image \"" + path + "\": " + reason(in->geterror(), noise);
         return false;
     };
     ImagePixels image; // out stays as it was until the read succeeds
@@ -60,5 +125,7 @@ bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error
     out = std::move(image);
     return true;
 }
+
+} // namespace
 
 } // namespace host

@@ -2,6 +2,7 @@
 // (bitmaps, shaders, environments). Host-internal: the plug-in never sees it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,14 @@ struct ImagePixels {
     }
 };
 
+// The most pixels an image read may have: a 16384 × 16384 panorama (4 GiB as float RGBA).
+inline constexpr size_t maxImagePixels = size_t(1) << 28;
+
 // Reads the first subimage of path. Grey images fill R, G and B; a missing alpha reads as 1.
-// On failure returns false and sets error to one sentence naming the file.
-bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error);
+// On failure returns false and sets error to one sentence naming the file (what the image
+// libraries write to standard error meanwhile is folded into it). Only regular files are read,
+// and none of more than maxPixels pixels.
+bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error,
+                   size_t maxPixels = maxImagePixels);
 
 } // namespace host

@@ -1,5 +1,7 @@
 #include "json_file.h"
 
+#include "input_file.h"
+
 #include <algorithm>
 #include <climits>
 #include <fstream>
@@ -62,8 +64,13 @@ bool ReadJsonText(const std::string& text, const std::string& name, const JsonRe
 }
 
 bool ReadJsonFile(const std::string& path, const JsonReader& read, std::string& error) {
+    const std::string problem = InputFileProblem(path, maxJsonFileBytes);
+    if (!problem.empty() && problem != "no such file") {
+        error = path + ": " + problem;
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!problem.empty() || !in) {
         error = path + ": cannot read the file";
         return false;
     }
@@ -99,8 +106,8 @@ const json& JsonObject(const json& v, const std::string& place, const std::strin
 
 void JsonOnlyKeys(const json& obj, const std::string& place,
                   std::initializer_list<const char*> keys) {
-    for (const auto& [key, value] : obj.items()) {
-        (void)value;
+    for (const auto& item : obj.items()) {
+        const std::string& key = item.key();
         if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
             throw JsonProblem{place, "unknown key " + Quoted(key)};
     }

@@ -36,7 +36,8 @@ std::string JsonProblemLine(const std::string& file, const JsonProblem& p);
 using JsonReader = std::function<void(const nlohmann::json&)>;
 bool ReadJsonText(const std::string& text, const std::string& name, const JsonReader& read,
                   std::string& error);
-// The same for the file at path (named by path), or "path: cannot read the file".
+// The same for the file at path (named by path), or "path: cannot read the file" (also "path:
+// is a directory", "path: is not a regular file", "path: is larger than 64 MB").
 bool ReadJsonFile(const std::string& path, const JsonReader& read, std::string& error);
 
 // The place of element i of list under place: "place.list[i]", or "list[i]" at the top.

@@ -111,6 +111,8 @@ struct DescriptionParser {
             p.SetFloat(DESC_MIN, JsonNumber(e, "min", place));
         if (e.contains("max"))
             p.SetFloat(DESC_MAX, JsonNumber(e, "max", place));
+        if (e.contains("min") && e.contains("max") && p.GetFloat(DESC_MIN) > p.GetFloat(DESC_MAX))
+            throw JsonProblem{place, "\"min\" lies above \"max\""};
         if (e.contains("step"))
             p.SetFloat(DESC_STEP, JsonNumber(e, "step", place));
         if (e.contains("gui")) {

@@ -75,8 +75,8 @@ TEST_F(CommandLine, BadInputGivesOneLineNamingItExitCodeTwoAndNoFile) {
          false},
         {"output name taken by a folder",
          {"render", "ok.json", "-o", "isdir.png"},
-         "ovrin360: cannot write image \"isdir.png\": ",
-         true},
+         "ovrin360: cannot write \"isdir.png\": it is a directory",
+         false},
         {"output of an unknown type",
          {"render", "ok.json", "-o", "out.xyz"},
          "ovrin360: cannot write image \"out.xyz\": unknown file type \".xyz\" (use .exr, .png, "

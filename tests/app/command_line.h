@@ -84,9 +84,10 @@ protected:
         std::ofstream(dir / name, std::ios::binary) << text;
     }
 
-    // Runs ovrin360 in the test's folder with args (no single quotes in them).
-    Outcome Run(const std::vector<std::string>& args) {
-        std::string command = "cd '" + dir.string() + "' && '" + program + "'";
+    // Runs ovrin360 in the test's folder (or its subfolder in) with args (no single quotes in
+    // them).
+    Outcome Run(const std::vector<std::string>& args, const std::string& in = ".") {
+        std::string command = "cd '" + (dir / in).string() + "' && '" + program + "'";
         for (const std::string& a : args)
             command += " '" + a + "'";
         command += " > '" + (dir.parent_path() / (dir.filename().string() + ".out")).string() +

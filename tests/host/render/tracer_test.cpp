@@ -227,6 +227,39 @@ TEST(Tracer, RaysWithoutADirectionSeeNothing) {
     }
 }
 
+// Origins the ray tracer cannot take (its single-precision check fails beyond about 1.8e18, and
+// Debian's Embree keeps that check as an assertion) are no sample, with geometry and without; an
+// origin just inside still sees the sky.
+TEST(Tracer, RaysFromOriginsTooFarOutSeeNothing) {
+    const Rgba sky{0.2f, 0.45f, 0.7f, 1.0f};
+    const double nan = std::nan("");
+    for (const bool shapes : {true, false}) {
+        host::RenderScene scene = HeadOnLitScene();
+        scene.environment.image = UniformImage(4, 2, sky);
+        if (shapes)
+            scene.spheres.push_back({MatrixMove({0, 0, 5}), albedo, 1.0});
+        host::Tracer tracer;
+        std::string error;
+        ASSERT_TRUE(tracer.Build(scene, error)) << error;
+        int checked = 0;
+        for (const Vector64& from : {Vector64(2e18, 0, 0), Vector64(0, -1e19, 0),
+                                     Vector64(0, 0, nan), Vector64(INFINITY, 0, 0)}) {
+            SCOPED_TRACE(std::to_string(from.x) + " " + std::to_string(from.y) + " " +
+                         std::to_string(from.z) + (shapes ? " with a sphere" : ""));
+            EXPECT_EQ(tracer.Trace(from, {0, 1, 0}), Rgba());
+            Ray ray;
+            ray.p = from;
+            ray.v = {0, 1, 0};
+            Rgba color;
+            tracer.TraceBatch(&ray, 1, &color);
+            EXPECT_EQ(color, Rgba());
+            ++checked;
+        }
+        EXPECT_EQ(checked, 4);
+        EXPECT_EQ(tracer.Trace({0, 9e17, 0}, {0, 1, 0}), sky);
+    }
+}
+
 TEST(Tracer, ABadMeshIsReportedAndABuildReplacesTheLastOne) {
     host::RenderScene scene = HeadOnLitScene();
     scene.spheres.push_back({MatrixMove({0, 0, 5}), albedo, 1.0});

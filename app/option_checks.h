@@ -1,0 +1,22 @@
+// Checks of option values that need the file system or the machine: the output file's name and
+// folder, and the render thread count. Each answers the command's one error line.
+#pragma once
+
+#include "cli_error.h"
+
+#include <CLI/CLI.hpp>
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+// An output file name (-o) that can be written: not empty, not a folder, in a folder that
+// exists.
+std::optional<CliError> CheckOutputName(const std::string& output);
+
+// The first word of the command line that is not an option, when it names no command of cli:
+// 'unknown command "paint" (render, reproject, ...)'.
+std::optional<CliError> UnknownCommandIn(const CLI::App& cli, int argc, const char* const* argv);
+
+} // namespace app
