@@ -6,7 +6,7 @@
 
 namespace host {
 
-bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error) {
+bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error, int maxSide) {
     auto in = OIIO::ImageInput::open(path);
     if (!in) {
         error = "cannot read image \"" + path + "\": " + OIIO::geterror();
@@ -16,6 +16,11 @@ bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error
     const int channels = spec.nchannels;
     if (spec.width <= 0 || spec.height <= 0 || channels <= 0) {
         error = "image \"" + path + "\" has no pixels";
+        return false;
+    }
+    if (maxSide > 0 && (spec.width > maxSide || spec.height > maxSide)) {
+        error = "image \"" + path + "\" is too large (" + std::to_string(spec.width) + " x " +
+                std::to_string(spec.height) + ")";
         return false;
     }
     const size_t count = size_t(spec.width) * size_t(spec.height);
@@ -33,6 +38,7 @@ bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error
     image.width = spec.width;
     image.height = spec.height;
     image.rgba.assign(count * 4, 1.0f);
+    image.hasAlpha = alphaChannel >= 0;
     // RGB and RGBA files (alpha, if any, fourth) are read straight into the RGBA pixels: no
     // second copy of a large panorama, no extra pass over it.
     if (channels >= 3 && (alphaChannel < 0 || alphaChannel == 3)) {

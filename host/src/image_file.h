@@ -11,6 +11,7 @@ struct ImagePixels {
     int width = 0;
     int height = 0;
     std::vector<float> rgba; // width · height · 4, rows top to bottom
+    bool hasAlpha = false;   // the file has an alpha channel (else alpha reads 1)
 
     const float* Pixel(int x, int y) const {
         return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
@@ -18,7 +19,8 @@ struct ImagePixels {
 };
 
 // Reads the first subimage of path. Grey images fill R, G and B; a missing alpha reads as 1.
-// On failure returns false and sets error to one sentence naming the file.
-bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error);
+// On failure returns false and sets error to one sentence naming the file. maxSide > 0 refuses,
+// before any pixel is allocated, an image wider or taller than that.
+bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error, int maxSide = 0);
 
 } // namespace host

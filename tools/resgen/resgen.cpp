@@ -1,5 +1,5 @@
 // Draws the plug-in's pictures: icons, cube-face labels, side images, the settings header, the
-// dome logo and the XY pad maps.
+// dome logo, an example dome mask and the XY pad maps.
 // Usage: ovrin_resgen OUTDIR REGULAR_FONT BOLD_FONT
 #include "canvas.h"
 
@@ -171,6 +171,20 @@ Canvas Logo(const Fonts& f) {
     return c;
 }
 
+// An example dome mask: clear inside the dome circle, black outside, with a soft edge a
+// hundredth of the radius wide and a thin orange horizon ring just inside it.
+Canvas DomeMask() {
+    const int side = 1024;
+    Canvas c(side, side);
+    const P m{side * 0.5f, side * 0.5f};
+    const float r = side * 0.5f;
+    const float feather = r * 0.01f;
+    // Coverage rises from 0 at r − feather to 1 at r.
+    c.fill([&](P p) { return 0.5f - (circle(p, m, 0) - (r - feather)) / feather; }, {0, 0, 0, 1});
+    c.fill([&](P p) { return ring(p, m, r - feather * 2.5f, 2.0f); }, orange.withAlpha(0.8f));
+    return c;
+}
+
 // ---- XY pad maps ----
 
 Canvas DomeMap() {
@@ -232,6 +246,7 @@ int main(int argc, char** argv) {
         {"cubemap_none.png", [&] { return FaceTile(40, -1, fonts); }, true},
         {"header.png", [&] { return Header(fonts); }, true},
         {"Ovrin360Cam.png", [&] { return Logo(fonts); }},
+        {"dome_mask.png", DomeMask},
         {"map_dome.png", DomeMap, true},
         {"map_pano.png", PanoramaMap, true},
     };
