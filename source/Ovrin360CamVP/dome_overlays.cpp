@@ -41,7 +41,8 @@ struct Pen {
     void Draw(Int32 x, Int32 y, const String& text) {
         map.TextAt(x, y, text);
         if (placed)
-            placed->push_back({font, size, x, y, map.GetTextHeight(), text});
+            placed->push_back(
+                {font, size, x, y, map.GetTextHeight(), map.GetTextWidth(text), text});
     }
 };
 

@@ -27,6 +27,7 @@ struct PlacedText {
     Int32 x = 0;
     Int32 y = 0;
     Int32 height = 0; // the line's text height
+    Int32 width = 0;  // and its width
     String text;
 };
 
