@@ -160,14 +160,16 @@ Canvas Header(const Fonts& f) {
     return c;
 }
 
+// The dome logo: it fills the corner outside a dome master's circle, and the plug-in writes its
+// name under it, so the disc keeps the bottom seventh of the square clear.
 Canvas Logo(const Fonts& f) {
     Canvas c(256, 256);
-    const P m{128, 128};
-    c.fill([&](P p) { return circle(p, m, 120); }, ink.withAlpha(0.85f));
-    c.fill([&](P p) { return ring(p, m, 112, 10); }, white);
+    const P m{128, 108};
+    c.fill([&](P p) { return circle(p, m, 104); }, ink.withAlpha(0.85f));
+    c.fill([&](P p) { return ring(p, m, 97, 9); }, white);
     // An orange arc over the upper half, like the dome's horizon seen from inside.
-    c.fill([&](P p) { return std::max(ring(p, m, 96, 8), p.y - m.y); }, orange);
-    c.text("360", m.x, m.y + 8, 84, f.bold, white, true);
+    c.fill([&](P p) { return std::max(ring(p, m, 83, 7), p.y - m.y); }, orange);
+    c.text("360", m.x, m.y + 7, 72, f.bold, white, true);
     return c;
 }
 
