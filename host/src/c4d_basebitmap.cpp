@@ -104,7 +104,7 @@ void BaseBitmap::GetAlphaPixel(const BitmapChannel* channel, Int32 x, Int32 y,
                                UInt16* value) const {
     if (!value)
         return;
-    const float* p = channel == GetInternalChannel() ? GetRGBA(x, y) : nullptr;
+    const float* p = channel && channel == GetInternalChannel() ? GetRGBA(x, y) : nullptr;
     *value = p ? UInt16(toByte(p[3])) : 0;
 }
 
