@@ -6,38 +6,25 @@
 #include "Ovrin360CamVP/ovp_ids.h"
 #include "c4d_basedocument.h"
 #include "c4d_general.h"
-#include "c4d_plugin.h"
 #include "c4d_render.h"
 #include "c4d_renderdata.h"
-#include "c4d_resource.h"
 #include "c4d_videopostdata.h"
 #include "document_render.h"
-#include "host_events.h"
 #include "ovrin/ovrin_plugin_ids.h"
+#include "plugin_session.h"
 #include "render_state.h"
 #include "scene_file.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
 namespace {
 
 constexpr Int32 side = 4096;
 
-bool StartPlugin() {
-    static const bool started = [] {
-        host::SetPluginPath(Filename(OVRIN_BENCH_PLUGIN_DIR));
-        return g_resource.Init() && PluginStart();
-    }();
-    return started;
-}
-
-struct DocumentFree {
-    void operator()(BaseDocument* doc) const { BaseDocument::Free(doc); }
-};
-using DocumentPtr = std::unique_ptr<BaseDocument, DocumentFree>;
+using bench::DocumentPtr;
+using bench::StartPlugin;
 
 // The demo scene (its camera carries a fulldome tag) at side × side with the overlays on or off.
 DocumentPtr DemoDome(bool overlays, std::string& error) {

@@ -52,14 +52,7 @@ protected:
     }
 
     void Call(VIDEOPOSTCALL point, Bool open, Int32 frame = 0) {
-        VideoPostStruct vps;
-        vps.doc = doc;
-        vps.render = &render;
-        vps.vp = point;
-        vps.open = open;
-        vps.frame = frame;
-        vps.time = BaseTime(frame, 30);
-        EffectData()->Execute(Effect(), &vps);
+        CallEffect(render, point, open, frame);
     }
 
     // The start-of-render check and the sequence's opening: the images are loaded.
