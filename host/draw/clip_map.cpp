@@ -4,6 +4,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,9 @@ struct GeClipMap::Font {
 };
 
 namespace {
+
+// The largest size a font is set to, pixels per em: one glyph's coverage stays under 256 MiB.
+constexpr double maxFontSize = 16384.0;
 
 // Decodes the UTF-8 code point at s[i] and moves i past it; a malformed byte reads as U+FFFD.
 char32_t NextCodePoint(const std::string& s, size_t& i) {
@@ -136,6 +140,8 @@ Bool GeClipMap::SetFont(const BaseContainer* fontDescription, Float size) {
     if (path.empty())
         return false;
     const double pixels = size > 0 ? size : (font_ ? font_->size : 12.0);
+    if (!(pixels <= maxFontSize))
+        return false;
     if (font_ && font_->path == path)
         return font_->SetSize(pixels);
     auto font = std::make_unique<Font>();
@@ -180,9 +186,16 @@ void GeClipMap::TextAt(Int32 x, Int32 y, const String& text) {
     const double baseline = double(y) + std::ceil(font_->ascent);
     const Int32 w = canvas_.GetBw(), h = canvas_.GetBh();
     WalkGlyphs(face, text.GetStdString(), [&](FT_UInt glyph, double penX) {
-        // The pen's fraction moves the outline before rendering, so glyphs keep their spacing.
+        // A glyph wholly outside the canvas is not rendered (long lines cost their visible part).
         const double originX = double(x) + penX;
         const double whole = std::floor(originX);
+        FT_BBox box;
+        FT_Outline_Get_CBox(&face->glyph->outline, &box);
+        if (whole + double(box.xMax) / 64.0 + 2 < 0 || whole + double(box.xMin) / 64.0 - 1 >= w ||
+            baseline - double(box.yMin) / 64.0 + 1 < 0 ||
+            baseline - double(box.yMax) / 64.0 - 1 >= h)
+            return;
+        // The pen's fraction moves the outline before rendering, so glyphs keep their spacing.
         FT_Vector delta{FT_Pos(std::lround((originX - whole) * 64.0)), 0};
         FT_Set_Transform(face, nullptr, &delta);
         const bool rendered =

@@ -41,7 +41,8 @@ public:
     // The colour of what is drawn next, 0..255 each; a is its opacity.
     void SetColor(Int32 r, Int32 g, Int32 b, Int32 a = 255);
     // Uses the font of the description at size (pixels per em; 0 keeps the current size). False,
-    // and the previous font kept, when the description names no readable font.
+    // and the previous font kept, when the description names no readable font or the size is
+    // above 16384.
     Bool SetFont(const BaseContainer* fontDescription, Float size = 0.0);
     // Describes a default font; false when it is not installed.
     static Bool GetDefaultFont(GE_FONT_DEFAULT type, BaseContainer* fontDescription);

@@ -115,13 +115,18 @@ TEST(ClipMap, TextPastTheCanvasIsClippedAndNothingIsDrawnOutsideBeginAndEnd) {
     EXPECT_LE(lit.y1, 11);
 }
 
-TEST(ClipMap, AFontThatCannotBeReadKeepsThePreviousOne) {
+TEST(ClipMap, AFontThatCannotBeReadOrAnImpossibleSizeKeepsThePreviousOne) {
     Canvas canvas(8, 8);
     ASSERT_TRUE(canvas.Font(GE_FONT_DEFAULT_SYSTEM, 20.48));
     BaseContainer missing;
     missing.SetString(GE_FONT_FILE, "/no/such/font.ttf");
     EXPECT_FALSE(canvas.map->SetFont(&missing, 50));
     EXPECT_FALSE(canvas.map->SetFont(nullptr, 50));
+    EXPECT_EQ(canvas.map->GetTextHeight(), 25);
+    // A size whose glyphs alone would take gigabytes is refused too.
+    BaseContainer sans;
+    ASSERT_TRUE(GeClipMap::GetDefaultFont(GE_FONT_DEFAULT_SYSTEM, &sans));
+    EXPECT_FALSE(canvas.map->SetFont(&sans, 1e6));
     EXPECT_EQ(canvas.map->GetTextHeight(), 25);
 }
 
