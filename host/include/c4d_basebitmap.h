@@ -81,7 +81,12 @@ public:
     BitmapChannel* AddChannel(Bool internal, Bool straight);
     // One alpha value of channel (0..255); a channel of another bitmap, or a pixel outside the
     // picture, reads 0 and writes nothing.
-    void GetAlphaPixel(const BitmapChannel* channel, Int32 x, Int32 y, UInt16* value) const;
+    void GetAlphaPixel(const BitmapChannel* channel, Int32 x, Int32 y, UInt16* value) const {
+        if (!value)
+            return;
+        const float* p = channel && channel == GetInternalChannel() ? GetRGBA(x, y) : nullptr;
+        *value = p ? UInt16(ToByte(p[3])) : 0;
+    }
     Bool SetAlphaPixel(BitmapChannel* channel, Int32 x, Int32 y, Int32 value);
 
     // 8-bit reads and writes of one pixel; outside the picture a read gives 0 and a write does
@@ -97,9 +102,24 @@ public:
     void Line(Int32 x1, Int32 y1, Int32 x2, Int32 y2);
     void Clear(Int32 r, Int32 g, Int32 b);
 
-    // Float access for the host: 4 floats (r, g, b, a) per pixel; null when empty.
-    const float* GetRGBA(Int32 x, Int32 y) const;
-    float* GetRGBA(Int32 x, Int32 y);
+    // Float access for the host: 4 floats (r, g, b, a) per pixel; null outside the picture.
+    const float* GetRGBA(Int32 x, Int32 y) const {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_)
+            return nullptr;
+        return &rgba_[(size_t(y) * size_t(w_) + size_t(x)) * 4];
+    }
+    float* GetRGBA(Int32 x, Int32 y) {
+        return const_cast<float*>(static_cast<const BaseBitmap*>(this)->GetRGBA(x, y));
+    }
+
+    // A value 0..1 as 0..255, rounded to nearest (NaN and below 0 give 0).
+    static Int32 ToByte(float v) {
+        if (!(v > 0.0f))
+            return 0;
+        if (v >= 1.0f)
+            return 255;
+        return Int32(double(v * 255.0f) + 0.5);
+    }
 
     // Row access: cnt pixels of row y from column x on, one pixel every inc bytes of buffer, in
     // the given mode. False, and nothing copied, when the run leaves the picture, buffer is

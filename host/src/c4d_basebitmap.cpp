@@ -18,7 +18,7 @@ float fromByte(Int32 v) {
 }
 
 Int32 toByte(float v) {
-    return Int32(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    return BaseBitmap::ToByte(v);
 }
 
 constexpr Int32 maxSide = 1 << 16;
@@ -65,16 +65,6 @@ void BaseBitmap::FlushAll() {
     rgba_.clear();
 }
 
-const float* BaseBitmap::GetRGBA(Int32 x, Int32 y) const {
-    if (x < 0 || y < 0 || x >= w_ || y >= h_)
-        return nullptr;
-    return &rgba_[(size_t(y) * size_t(w_) + size_t(x)) * 4];
-}
-
-float* BaseBitmap::GetRGBA(Int32 x, Int32 y) {
-    return const_cast<float*>(static_cast<const BaseBitmap*>(this)->GetRGBA(x, y));
-}
-
 void BaseBitmap::GetPixel(Int32 x, Int32 y, UInt16* r, UInt16* g, UInt16* b) const {
     const float* p = GetRGBA(x, y);
     if (r)
@@ -98,14 +88,6 @@ BitmapChannel* BaseBitmap::AddChannel(Bool internal, Bool) {
         return nullptr;
     hasAlpha_ = true; // the alpha values are already there, opaque
     return &alphaChannel_;
-}
-
-void BaseBitmap::GetAlphaPixel(const BitmapChannel* channel, Int32 x, Int32 y,
-                               UInt16* value) const {
-    if (!value)
-        return;
-    const float* p = channel && channel == GetInternalChannel() ? GetRGBA(x, y) : nullptr;
-    *value = p ? UInt16(toByte(p[3])) : 0;
 }
 
 Bool BaseBitmap::SetAlphaPixel(BitmapChannel* channel, Int32 x, Int32 y, Int32 value) {

@@ -132,6 +132,7 @@ private:
     // to none when its image does not load), stamped into the pass buffer at each pass close.
     void LoadOverlayImages(const BaseContainer& vpData);
     void StampOverlays(VideoPostStruct* vps);
+    void StampText(VPBuffer* buffer, const Area& passArea) const;
     // The render copy of the tag's separation map, made at the sequence start and freed at its
     // end.
     void PrepareSeparationShader(const BaseContainer& vpData, BaseDocument* doc);

@@ -24,10 +24,10 @@ Int32 TruncToInt32(Float v) {
 // The factor of the margin, 0.005 as the single-precision value it is kept in.
 constexpr Float marginFactor = Float(0.005f);
 
-// A line drawn in font at size; a font that is not installed keeps the map's previous one.
+// Lines placed in font at size; a font that is not installed keeps the map's previous one.
 struct Pen {
     GeClipMap& map;
-    std::vector<PlacedText>* placed;
+    std::vector<PlacedText>& placed;
     GE_FONT_DEFAULT font = GE_FONT_DEFAULT_SYSTEM;
     Float size = 0;
 
@@ -38,11 +38,8 @@ struct Pen {
             size = s;
         }
     }
-    void Draw(Int32 x, Int32 y, const String& text) {
-        map.TextAt(x, y, text);
-        if (placed)
-            placed->push_back(
-                {font, size, x, y, map.GetTextHeight(), map.GetTextWidth(text), text});
+    void Place(Int32 x, Int32 y, const String& text) {
+        placed.push_back({font, size, x, y, map.GetTextHeight(), map.GetTextWidth(text), text});
     }
 };
 
@@ -85,26 +82,26 @@ String OverlayInfoText(const OverlaySettings& o, const Area& renderArea) {
     return String(text);
 }
 
-void DrawOverlayText(GeClipMap& map, const OverlaySettings& o, const Area& renderArea,
-                     std::vector<PlacedText>* placed) {
+std::vector<PlacedText> LayOutOverlayText(GeClipMap& map, const OverlaySettings& o,
+                                          const Area& renderArea) {
     const Float diameter = o.domeDiameter;
     const Int32 n = TruncToInt32(diameter);
     const Int32 m = TruncToInt32(diameter * marginFactor);
+    std::vector<PlacedText> placed;
     Pen pen{map, placed};
-    map.SetColor(255, 255, 255, 255);
     pen.Use(GE_FONT_DEFAULT_SYSTEM, diameter / 100.0 * o.textSize);
 
     if (o.showText) {
         const Int32 h = map.GetTextHeight();
         const std::vector<String> lines = splitString(o.overlayText);
         for (size_t i = 0; i < lines.size(); ++i)
-            pen.Draw(m, m + Int32(i) * h, lines[i]);
+            pen.Place(m, m + Int32(i) * h, lines[i]);
     }
     if (o.showInfo) {
         const Int32 h = map.GetTextHeight();
         const std::vector<String> lines = splitString(OverlayInfoText(o, renderArea));
         for (size_t i = 0; i < lines.size(); ++i)
-            pen.Draw(n - (map.GetTextWidth(lines[i]) + m), m + Int32(i) * h, lines[i]);
+            pen.Place(n - (map.GetTextWidth(lines[i]) + m), m + Int32(i) * h, lines[i]);
     }
     if (o.showTimecode || o.showFrameNumber) {
         pen.Use(GE_FONT_DEFAULT_MONOSPACED, diameter / 30.0);
@@ -113,11 +110,11 @@ void DrawOverlayText(GeClipMap& map, const OverlaySettings& o, const Area& rende
         Int32 y = n - 2 * m;
         if (o.showTimecode) {
             y -= h;
-            pen.Draw(x, y, String(formatTimecode(o.overlayTime, o.frameRate)));
+            pen.Place(x, y, String(formatTimecode(o.overlayTime, o.frameRate)));
         }
         if (o.showFrameNumber) {
             y -= h;
-            pen.Draw(x, y, String(formatFrameNumber(OverlayFrame(o.overlayTime, o.frameRate))));
+            pen.Place(x, y, String(formatFrameNumber(OverlayFrame(o.overlayTime, o.frameRate))));
         }
     }
     if (o.logoMode == OVRINVP_LOGO_OWN) {
@@ -126,8 +123,9 @@ void DrawOverlayText(GeClipMap& map, const OverlaySettings& o, const Area& rende
         const Int32 h = map.GetTextHeight();
         const Int32 x =
             TruncToInt32((o.cornerSize - map.GetTextWidth(name)) * 0.5 + (diameter - o.cornerSize));
-        pen.Draw(x, n - (h + m), name);
+        pen.Place(x, n - (h + m), name);
     }
+    return placed;
 }
 
 Area LogoArea(const Area& logoCorner, const Area& renderArea) {

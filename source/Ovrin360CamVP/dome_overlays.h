@@ -19,24 +19,25 @@ Int32 OverlayFrame(const BaseTime& t, Float frameRate);
 // frame rate and the current date and time.
 String OverlayInfoText(const OverlaySettings& overlay, const Area& renderArea);
 
-// One line drawn into the overlay canvas: the font, its size and the top-left corner of the
-// line's box (see GeClipMap).
+// One line of the overlay text: the font, its size, the top-left corner of the line's box (see
+// GeClipMap) in the square canvas over the dome (side n = the dome's diameter, origin top left),
+// and the line's height and width in that font.
 struct PlacedText {
     GE_FONT_DEFAULT font = GE_FONT_DEFAULT_SYSTEM;
     Float size = 0;
     Int32 x = 0;
     Int32 y = 0;
-    Int32 height = 0; // the line's text height
-    Int32 width = 0;  // and its width
+    Int32 height = 0;
+    Int32 width = 0;
     String text;
 };
 
-// Draws every text overlay the settings switch on into map (an n × n canvas, n = the dome's
-// diameter, being drawn): the overlay text at the top left, the information block right-aligned
-// at the top right, timecode and frame number at the bottom left, the product name under the
-// built-in logo. placed, when given, receives each line as drawn.
-void DrawOverlayText(GeClipMap& map, const OverlaySettings& overlay, const Area& renderArea,
-                     std::vector<PlacedText>* placed = nullptr);
+// Places every text overlay the settings switch on: the overlay text at the top left, the
+// information block right-aligned at the top right, timecode and frame number at the bottom left,
+// the product name under the built-in logo. map measures the text (its font is left at the last
+// one used).
+std::vector<PlacedText> LayOutOverlayText(GeClipMap& map, const OverlaySettings& overlay,
+                                          const Area& renderArea);
 
 // Whether the settings draw any text.
 Bool AnyOverlayText(const OverlaySettings& overlay);

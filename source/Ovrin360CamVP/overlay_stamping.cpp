@@ -10,6 +10,8 @@
 #include "ovrin/ovrin_console.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -25,13 +27,13 @@ Bool LoadOverlayImage(BaseBitmap* bitmap, const Filename& file) {
 }
 
 // White text on black becomes white text on transparency: each pixel's red is its alpha.
-void AlphaFromBrightness(BaseBitmap* bitmap, Int32 side) {
+void AlphaFromBrightness(BaseBitmap* bitmap) {
     BitmapChannel* alpha = bitmap->GetInternalChannel();
     if (!alpha)
         alpha = bitmap->AddChannel(true, false);
     if (!alpha)
         return;
-    const Int32 w = std::min(side, bitmap->GetBw()), h = std::min(side, bitmap->GetBh());
+    const Int32 w = bitmap->GetBw(), h = bitmap->GetBh();
     for (Int32 y = 0; y < h; ++y)
         for (Int32 x = 0; x < w; ++x) {
             UInt16 r = 0, g = 0, b = 0;
@@ -84,22 +86,52 @@ void Ovrin360CamVP::StampOverlays(VideoPostStruct* vps) {
         Area logo = LogoArea(overlay.logoCorner, passArea);
         DrawBitmapToVPBuffer(logoBitmap, buffer, logo, true);
     }
-    if (!anyText)
+    if (anyText)
+        StampText(buffer, passArea);
+}
+
+void Ovrin360CamVP::StampText(VPBuffer* buffer, const Area& passArea) const {
+    // The text is laid out in a square canvas of the dome's diameter over the pass (stretched to
+    // the pass when it is not square). Each line is drawn into a canvas of its own box, made
+    // white on transparency and blended into the pass: the same pixels as one canvas of the
+    // whole dome, without a picture of that size to make and blend for a few lines.
+    GeClipMap* measure = GeClipMap::Alloc();
+    if (!measure)
         return;
-    GeClipMap* map = GeClipMap::Alloc();
-    if (!map)
-        return;
+    const std::vector<PlacedText> lines = LayOutOverlayText(*measure, overlay, passArea);
+    GeClipMap::Free(measure);
     const Int32 n = Int32(overlay.domeDiameter);
-    if (map->Init(n, n, 32) == IMAGERESULT_OK) {
-        map->BeginDraw();
-        DrawOverlayText(*map, overlay, passArea);
-        map->EndDraw();
-        // The canvas is the clip map's own and is not drawn again, so it is turned into the
-        // overlay in place rather than through a copy of a picture the size of the dome.
-        if (BaseBitmap* canvas = map->GetBitmap()) {
-            AlphaFromBrightness(canvas, n);
-            DrawBitmapToVPBuffer(canvas, buffer, passArea, false);
+    const Float scaleX = n > 0 ? Float(passArea.width) / n : 0.0;
+    const Float scaleY = n > 0 ? Float(passArea.height) / n : 0.0;
+    for (const PlacedText& line : lines) {
+        // The line's box with room for glyphs beyond the font's ascent and descent, clipped to
+        // the canvas.
+        const Int32 pad = line.height / 4 + 1;
+        const Int32 x0 = std::max(0, line.x - pad), y0 = std::max(0, line.y - pad);
+        const Int32 x1 = std::min(n - 1, line.x + line.width + pad);
+        const Int32 y1 = std::min(n - 1, line.y + line.height + pad);
+        if (x1 < x0 || y1 < y0)
+            continue;
+        GeClipMap* map = GeClipMap::Alloc();
+        if (!map)
+            return;
+        BaseContainer font;
+        if (map->Init(x1 - x0 + 1, y1 - y0 + 1, 32) == IMAGERESULT_OK &&
+            GeClipMap::GetDefaultFont(line.font, &font) && map->SetFont(&font, line.size)) {
+            map->BeginDraw();
+            map->SetColor(255, 255, 255, 255);
+            map->TextAt(line.x - x0, line.y - y0, line.text);
+            map->EndDraw();
+            if (BaseBitmap* canvas = map->GetBitmap()) {
+                AlphaFromBrightness(canvas);
+                Area target;
+                target.Set(passArea.start +
+                               Vector(std::trunc(x0 * scaleX), std::trunc(y0 * scaleY), 0),
+                           passArea.start + Vector(std::trunc((x1 + 1) * scaleX) - 1,
+                                                   std::trunc((y1 + 1) * scaleY) - 1, 0));
+                DrawBitmapToVPBuffer(canvas, buffer, target, false);
+            }
         }
+        GeClipMap::Free(map);
     }
-    GeClipMap::Free(map);
 }

@@ -204,11 +204,8 @@ TEST_F(Overlays, TextLinesSitWhereTheSettingsPutThem) {
 
     GeClipMap* map = GeClipMap::Alloc();
     ASSERT_NE(map, nullptr);
-    ASSERT_EQ(map->Init(2048, 2048, 32), IMAGERESULT_OK);
-    map->BeginDraw();
-    std::vector<PlacedText> placed;
-    DrawOverlayText(*map, o, EffectData()->lens.renderArea, &placed);
-    map->EndDraw();
+    const std::vector<PlacedText> placed =
+        LayOutOverlayText(*map, o, EffectData()->lens.renderArea);
     ASSERT_EQ(placed.size(), 2u + 6u + 2u + 1u);
 
     EXPECT_EQ(placed[0].text, String("TITLE"));
