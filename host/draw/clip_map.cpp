@@ -217,6 +217,8 @@ void GeClipMap::TextAt(Int32 x, Int32 y, const String& text) {
                 if (cover <= 0.0f)
                     continue;
                 Float32* p = canvas_.GetRGBA(left + c, top + r);
+                if (!p)
+                    continue;
                 for (int k = 0; k < 3; ++k)
                     p[k] = color_[k] * cover + p[k] * (1.0f - cover);
                 p[3] = cover + p[3] * (1.0f - cover);

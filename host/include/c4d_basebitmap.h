@@ -84,8 +84,10 @@ public:
     void GetAlphaPixel(const BitmapChannel* channel, Int32 x, Int32 y, UInt16* value) const {
         if (!value)
             return;
-        const float* p = channel && channel == GetInternalChannel() ? GetRGBA(x, y) : nullptr;
-        *value = p ? UInt16(ToByte(p[3])) : 0;
+        const bool inside = x >= 0 && y >= 0 && x < w_ && y < h_;
+        *value = channel && channel == GetInternalChannel() && inside
+                     ? UInt16(ToByte(rgba_[(size_t(y) * size_t(w_) + size_t(x)) * 4 + 3]))
+                     : 0;
     }
     Bool SetAlphaPixel(BitmapChannel* channel, Int32 x, Int32 y, Int32 value);
 
@@ -103,14 +105,8 @@ public:
     void Clear(Int32 r, Int32 g, Int32 b);
 
     // Float access for the host: 4 floats (r, g, b, a) per pixel; null outside the picture.
-    const float* GetRGBA(Int32 x, Int32 y) const {
-        if (x < 0 || y < 0 || x >= w_ || y >= h_)
-            return nullptr;
-        return &rgba_[(size_t(y) * size_t(w_) + size_t(x)) * 4];
-    }
-    float* GetRGBA(Int32 x, Int32 y) {
-        return const_cast<float*>(static_cast<const BaseBitmap*>(this)->GetRGBA(x, y));
-    }
+    const float* GetRGBA(Int32 x, Int32 y) const;
+    float* GetRGBA(Int32 x, Int32 y);
 
     // A value 0..1 as 0..255, rounded to nearest (NaN and below 0 give 0).
     static Int32 ToByte(float v) {

@@ -65,6 +65,16 @@ void BaseBitmap::FlushAll() {
     rgba_.clear();
 }
 
+const float* BaseBitmap::GetRGBA(Int32 x, Int32 y) const {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_)
+        return nullptr;
+    return &rgba_[(size_t(y) * size_t(w_) + size_t(x)) * 4];
+}
+
+float* BaseBitmap::GetRGBA(Int32 x, Int32 y) {
+    return const_cast<float*>(static_cast<const BaseBitmap*>(this)->GetRGBA(x, y));
+}
+
 void BaseBitmap::GetPixel(Int32 x, Int32 y, UInt16* r, UInt16* g, UInt16* b) const {
     const float* p = GetRGBA(x, y);
     if (r)
@@ -254,7 +264,7 @@ Bool BaseBitmap::ScaleBicubic(BaseBitmap* dest, Int32 src_xmin, Int32 src_ymin, 
     if (!(hasAlpha_ && dest->hasAlpha_)) {
         for (Int32 y = dst_ymin; y <= dst_ymax; ++y)
             for (Int32 x = dst_xmin; x <= dst_xmax; ++x)
-                dest->GetRGBA(x, y)[3] = 1.0f;
+                dest->rgba_[(size_t(y) * size_t(dest->w_) + size_t(x)) * 4 + 3] = 1.0f;
     }
     return true;
 }
