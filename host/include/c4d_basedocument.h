@@ -118,7 +118,9 @@ public:
     Int32 GetUndoCount() const { return static_cast<Int32>(undoSteps_.size()); }
 
     // ---- Evaluation ------------------------------------------------------------------------
-    // Runs the Execute of every expression tag in tree order. True unless a tag reports an error.
+    // Evaluates the document as the application does after every edit and frame change: runs
+    // the Execute of every expression tag, by its priority's stage and value (ties in tree
+    // order), at the document's time. flags: EXECUTIONFLAGS. True unless a tag reports an error.
     Bool ExecutePasses(BaseThread* bt, Bool animation, Bool expressions, Bool caches, Int32 flags);
 
 private:

@@ -6,6 +6,7 @@
 #include "c4d_baseobject.h"
 #include "c4d_console.h"
 #include "c4d_renderdata.h"
+#include "c4d_tagdata.h"
 #include "c4d_videopostdata.h"
 #include "document_scene.h"
 #include "frame_sampler.h"
@@ -190,6 +191,8 @@ private:
     bool RenderFrame(RenderThreads& threads, int frame, int index, int frames,
                      RenderOutcome& outcome, std::string& error) {
         doc_->SetTime(BaseTime(frame, fps_ > 0 ? fps_ : 1.0));
+        // The scene as it stands at this frame: every expression evaluated at its time.
+        doc_->ExecutePasses(nullptr, true, true, true, EXECUTIONFLAGS_RENDER);
         Call(VIDEOPOSTCALL_FRAME, true, frame);
         // Each pass renders straight into its buffer; a single pass becomes the frame as it is.
         std::vector<std::unique_ptr<BaseBitmap>> passImages;
