@@ -6,26 +6,8 @@
 
 namespace host {
 
-namespace {
-
-// Colour divided by alpha where alpha is above zero.
-void Unpremultiply(ImagePixels& image) {
-    for (size_t i = 0; i < image.rgba.size(); i += 4) {
-        const float a = image.rgba[i + 3];
-        if (a > 0.0f && a != 1.0f)
-            for (size_t c = 0; c < 3; ++c)
-                image.rgba[i + c] /= a;
-    }
-}
-
-} // namespace
-
 bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error, int maxSide) {
-    // Colours come straight (not multiplied by alpha), as bitmaps keep them: formats that store
-    // them so are read as they are, premultiplied ones (EXR) are divided out below.
-    OIIO::ImageSpec config;
-    config.attribute("oiio:UnassociatedAlpha", 1);
-    auto in = OIIO::ImageInput::open(path, &config);
+    auto in = OIIO::ImageInput::open(path);
     if (!in) {
         error = "cannot read image \"" + path + "\": " + OIIO::geterror();
         return false;
@@ -42,8 +24,6 @@ bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error
         return false;
     }
     const size_t count = size_t(spec.width) * size_t(spec.height);
-    const bool premultiplied =
-        spec.alpha_channel >= 0 && spec.get_int_attribute("oiio:UnassociatedAlpha", 0) == 0;
     const int alphaChannel =
         spec.alpha_channel >= 0 ? spec.alpha_channel : (channels == 4 ? 3 : -1);
     // Reads the first `read` channels as floats into data, a pixel every stride bytes; false
@@ -64,8 +44,6 @@ bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error
     if (channels >= 3 && (alphaChannel < 0 || alphaChannel == 3)) {
         if (!readInto(alphaChannel == 3 ? 4 : 3, image.rgba.data(), 4 * sizeof(float)))
             return false;
-        if (premultiplied)
-            Unpremultiply(image);
         out = std::move(image);
         return true;
     }
@@ -85,8 +63,6 @@ bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error
         if (alphaChannel >= 0)
             dst[3] = src[alphaChannel];
     }
-    if (premultiplied)
-        Unpremultiply(image);
     out = std::move(image);
     return true;
 }

@@ -210,8 +210,9 @@ TEST(Compositing, TheVectorisedLineEqualsTheScalarFormulaBitForBit) {
         for (Int32 i = 0; i < count; ++i)
             BlendPixel(&argb[size_t(i) * 4 + 1], argb[size_t(i) * 4], &scalar[size_t(i) * 4]);
         BlendLineOwnAlpha(argb.data(), rgba.data(), count);
-        if (count > 0) // bit for bit: memcmp also tells -0 from 0
+        if (count > 0) { // bit for bit: memcmp also tells -0 from 0
             EXPECT_EQ(std::memcmp(rgba.data(), scalar.data(), rgba.size() * sizeof(Float32)), 0);
+        }
     }
 }
 

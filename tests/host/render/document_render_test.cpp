@@ -180,6 +180,8 @@ TEST_F(DocumentRender, DomeLookingUpPutsTheZenithAtTheCentrePixel) {
     });
     // Pitched up a quarter turn, the camera's view direction is +Y: the dome's zenith.
     LensCamera(OVRINTAG_PROJECTION_DOME, Vector(0, pi / 2, 0));
+    // Without the dome overlays: the logo in the corner would pull the centre of brightness.
+    FindOvrinVideoPost(doc, false)->GetDataInstance()->SetBool(OVRINVP_DOME_OVERLAYS, false);
     const host::ImagePixels image = Render(size, size);
     ASSERT_EQ(image.rgba.size(), size_t(size) * size * 4);
 
