@@ -41,9 +41,10 @@ class Render {
 public:
     BaseContainer GetRenderData() const { return settings_; }
     void SetRenderData(const BaseContainer& bc) { settings_ = bc; }
-    // The image being rendered (id VPBUFFER_RGBA, subid 0), or null.
+    // The image being rendered (id VPBUFFER_RGBA, subid 0 or -1), or null: between a pass's
+    // open and close that pass's image, at a frame's close the finished frame.
     VPBuffer* GetBuffer(Int32 id, Int32 subid) const {
-        return id == VPBUFFER_RGBA && subid == 0 ? rgba_ : nullptr;
+        return id == VPBUFFER_RGBA && (subid == 0 || subid == -1) ? rgba_ : nullptr;
     }
 
     // Renderer side.

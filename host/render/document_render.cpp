@@ -35,6 +35,7 @@ struct Effect {
 
 void bufferToBitmap(const VPBuffer& buffer, BaseBitmap& bmp) {
     bmp.Init(buffer.GetBw(), buffer.GetBh(), 32);
+    bmp.AddChannel(true, false);
     for (int y = 0; y < buffer.GetBh(); ++y)
         buffer.GetLine(0, y, buffer.GetBw(), bmp.GetRGBA(0, y), 32, false);
 }

@@ -42,15 +42,16 @@ std::string reason(const std::string& message, LibraryNoise& noise) {
 
 namespace {
 
-bool readImage(const std::string& path, ImagePixels& out, std::string& error, size_t maxPixels);
+bool readImage(const std::string& path, ImagePixels& out, std::string& error, size_t maxPixels,
+               int maxSide);
 
 } // namespace
 
 bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error,
-                   size_t maxPixels) {
+                   size_t maxPixels, int maxSide) {
     // The image library throws when the system refuses it memory or its worker threads.
     try {
-        return readImage(path, out, error, maxPixels);
+        return readImage(path, out, error, maxPixels, maxSide);
     } catch (const std::exception& e) {
         error = "cannot read image \"" + path + "\": " + e.what();
         return false;
@@ -59,7 +60,8 @@ bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error
 
 namespace {
 
-bool readImage(const std::string& path, ImagePixels& out, std::string& error, size_t maxPixels) {
+bool readImage(const std::string& path, ImagePixels& out, std::string& error, size_t maxPixels,
+               int maxSide) {
     const std::string problem = InputFileProblem(path);
     if (!problem.empty()) {
         error = "cannot read image \"" + path + "\": " + problem;
@@ -83,6 +85,11 @@ bool readImage(const std::string& path, ImagePixels& out, std::string& error, si
                 std::to_string(maxPixels) + " an image may have";
         return false;
     }
+    if (maxSide > 0 && (spec.width > maxSide || spec.height > maxSide)) {
+        error = "image \"" + path + "\" is too large (" + std::to_string(spec.width) + " x " +
+                std::to_string(spec.height) + ")";
+        return false;
+    }
     const size_t count = size_t(spec.width) * size_t(spec.height);
     const int alphaChannel =
         spec.alpha_channel >= 0 ? spec.alpha_channel : (channels == 4 ? 3 : -1);
@@ -98,6 +105,7 @@ bool readImage(const std::string& path, ImagePixels& out, std::string& error, si
     image.width = spec.width;
     image.height = spec.height;
     image.rgba.assign(count * 4, 1.0f);
+    image.hasAlpha = alphaChannel >= 0;
     // RGB and RGBA files (alpha, if any, fourth) are read straight into the RGBA pixels: no
     // second copy of a large panorama, no extra pass over it.
     if (channels >= 3 && (alphaChannel < 0 || alphaChannel == 3)) {

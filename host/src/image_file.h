@@ -12,6 +12,7 @@ struct ImagePixels {
     int width = 0;
     int height = 0;
     std::vector<float> rgba; // width · height · 4, rows top to bottom
+    bool hasAlpha = false;   // the file has an alpha channel (else alpha reads 1)
 
     const float* Pixel(int x, int y) const {
         return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
@@ -24,8 +25,9 @@ inline constexpr size_t maxImagePixels = size_t(1) << 28;
 // Reads the first subimage of path. Grey images fill R, G and B; a missing alpha reads as 1.
 // On failure returns false and sets error to one sentence naming the file (what the image
 // libraries write to standard error meanwhile is folded into it). Only regular files are read,
-// and none of more than maxPixels pixels.
+// and none of more than maxPixels pixels; maxSide > 0 also refuses, before any pixel is
+// allocated, an image wider or taller than that.
 bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error,
-                   size_t maxPixels = maxImagePixels);
+                   size_t maxPixels = maxImagePixels, int maxSide = 0);
 
 } // namespace host

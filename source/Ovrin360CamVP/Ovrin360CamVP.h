@@ -15,6 +15,7 @@
 
 class BaseBitmap;
 class BaseDraw;
+class VPBuffer;
 class BaseShader;
 class BaseTag;
 
@@ -58,6 +59,16 @@ public:
 
     // Fills gridCells, gridColumns and gridRows from the render effect's layout settings.
     void MakeCubemapGrid(Bool editorView);
+
+    // ---- Compositing (bitmap_compositing.cpp) ----------------------------------------------
+    // Blends bitmap over the inclusive pixel rectangle area of buffer (32-bit float RGBA), with
+    // its alpha channel or, without one, each pixel's own alpha; the buffer's alpha only grows.
+    // A bitmap of another size is scaled bicubically to the area first, and with keepScaled the
+    // scaled copy replaces bitmap, so the next call of that size blends without scaling. False,
+    // buffer untouched, for no buffer, an area outside it or empty, a buffer that is not 32-bit
+    // RGBA (the one case reported on the console), an empty bitmap or no memory.
+    static Bool DrawBitmapToVPBuffer(BaseBitmap* bitmap, VPBuffer* buffer, Area& area,
+                                     Bool keepScaled);
 
     // ---- Settings: attribute view, buttons, layout preview (settings.cpp) ------------------
     // Defaults, face label images and the layout grid.
@@ -117,6 +128,11 @@ private:
                       const BaseContainer& rdc);
     void CloseSequence(BaseDraw* bd);
     void OpenPass(VideoPostStruct* vps);
+    // The dome overlays (overlay_stamping.cpp): images loaded once a sequence (a mode falls back
+    // to none when its image does not load), stamped into the pass buffer at each pass close.
+    void LoadOverlayImages(const BaseContainer& vpData);
+    void StampOverlays(VideoPostStruct* vps);
+    void StampText(VPBuffer* buffer, const Area& passArea) const;
     // The render copy of the tag's separation map, made at the sequence start and freed at its
     // end.
     void PrepareSeparationShader(const BaseContainer& vpData, BaseDocument* doc);

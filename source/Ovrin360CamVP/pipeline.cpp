@@ -153,6 +153,8 @@ RENDERRESULT Ovrin360CamVP::Execute(BaseVideoPost* node, VideoPostStruct* vps) {
     case VIDEOPOSTCALL_RENDER:
         if (vps->open)
             OpenPass(vps);
+        else
+            StampOverlays(vps);
         break;
     case VIDEOPOSTCALL_FRAME:
         if (!vps->open && publish.syphonEnabled && vps->render)
@@ -185,9 +187,7 @@ void Ovrin360CamVP::OpenSequence(BaseVideoPost* node, VideoPostStruct* vps, Base
     if (stereo)
         PrepareSeparationShader(vpData, doc);
 
-    // Overlay images start empty for every sequence.
-    logoBitmap->FlushAll();
-    maskBitmap->FlushAll();
+    LoadOverlayImages(vpData);
 
     // Areas of the image, the eyes and the faces.
     plan.renderSize = Vector(rdc.GetFloat(RENDERDATA_WIDTH), rdc.GetFloat(RENDERDATA_HEIGHT), 0);

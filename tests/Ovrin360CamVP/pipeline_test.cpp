@@ -75,14 +75,7 @@ protected:
     }
 
     void Call(VIDEOPOSTCALL point, Bool open, Int32 frame = 0) {
-        VideoPostStruct vps;
-        vps.doc = doc;
-        vps.render = &render;
-        vps.vp = point;
-        vps.open = open;
-        vps.frame = frame;
-        vps.time = BaseTime(frame, 30);
-        EXPECT_EQ(EffectData()->Execute(Effect(), &vps), RENDERRESULT_OK);
+        CallEffect(render, point, open, frame);
     }
 
     // The host's notice that a render into the editor view starts or ends.

@@ -8,6 +8,7 @@
 #include "c4d_baseobject.h"
 #include "c4d_basetag.h"
 #include "c4d_general.h"
+#include "c4d_render.h"
 #include "c4d_renderdata.h"
 #include "c4d_resource.h"
 #include "c4d_tagdata.h"
@@ -84,6 +85,19 @@ protected:
     static void Set(C4DAtom* node, Int32 id, const GeData& v,
                     DESCFLAGS_SET flags = DESCFLAGS_SET_NONE) {
         EXPECT_TRUE(node->SetParameter(DescID(id), v, flags));
+    }
+
+    // The render effect's Execute at a call point of render, as the host's renderer calls it
+    // for frame (at 30 frames a second).
+    void CallEffect(Render& render, VIDEOPOSTCALL point, Bool open, Int32 frame = 0) const {
+        VideoPostStruct vps;
+        vps.doc = doc;
+        vps.render = &render;
+        vps.vp = point;
+        vps.open = open;
+        vps.frame = frame;
+        vps.time = BaseTime(frame, 30);
+        EXPECT_EQ(EffectData()->Execute(Effect(), &vps), RENDERRESULT_OK);
     }
 
     BaseDocument* doc = nullptr;

@@ -1,5 +1,5 @@
 // Draws the plug-in's pictures: icons, cube-face labels, side images, the settings header, the
-// dome logo and the XY pad maps.
+// dome logo, an example dome mask and the XY pad maps.
 // Usage: ovrin_resgen OUTDIR REGULAR_FONT BOLD_FONT
 #include "canvas.h"
 
@@ -160,14 +160,30 @@ Canvas Header(const Fonts& f) {
     return c;
 }
 
+// The dome logo: it fills the corner outside a dome master's circle, and the plug-in writes its
+// name under it, so the disc keeps the bottom seventh of the square clear.
 Canvas Logo(const Fonts& f) {
     Canvas c(256, 256);
-    const P m{128, 128};
-    c.fill([&](P p) { return circle(p, m, 120); }, ink.withAlpha(0.85f));
-    c.fill([&](P p) { return ring(p, m, 112, 10); }, white);
+    const P m{128, 108};
+    c.fill([&](P p) { return circle(p, m, 104); }, ink.withAlpha(0.85f));
+    c.fill([&](P p) { return ring(p, m, 97, 9); }, white);
     // An orange arc over the upper half, like the dome's horizon seen from inside.
-    c.fill([&](P p) { return std::max(ring(p, m, 96, 8), p.y - m.y); }, orange);
-    c.text("360", m.x, m.y + 8, 84, f.bold, white, true);
+    c.fill([&](P p) { return std::max(ring(p, m, 83, 7), p.y - m.y); }, orange);
+    c.text("360", m.x, m.y + 7, 72, f.bold, white, true);
+    return c;
+}
+
+// An example dome mask: clear inside the dome circle, black outside, with a soft edge a
+// hundredth of the radius wide and a thin orange horizon ring just inside it.
+Canvas DomeMask() {
+    const int side = 1024;
+    Canvas c(side, side);
+    const P m{side * 0.5f, side * 0.5f};
+    const float r = side * 0.5f;
+    const float feather = r * 0.01f;
+    // Coverage rises from 0 at r − feather to 1 at r.
+    c.fill([&](P p) { return 0.5f - (circle(p, m, 0) - (r - feather)) / feather; }, {0, 0, 0, 1});
+    c.fill([&](P p) { return ring(p, m, r - feather * 2.5f, 2.0f); }, orange.withAlpha(0.8f));
     return c;
 }
 
@@ -232,6 +248,7 @@ int main(int argc, char** argv) {
         {"cubemap_none.png", [&] { return FaceTile(40, -1, fonts); }, true},
         {"header.png", [&] { return Header(fonts); }, true},
         {"Ovrin360Cam.png", [&] { return Logo(fonts); }},
+        {"dome_mask.png", DomeMask},
         {"map_dome.png", DomeMap, true},
         {"map_pano.png", PanoramaMap, true},
     };

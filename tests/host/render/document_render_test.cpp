@@ -1,5 +1,6 @@
 // Whole renders through the host's renderer and the plug-in's lens, checked against what the
 // environment must look like through each projection.
+#include "Ovrin360CamVP/ovp_ids.h"
 #include "OvrinTag/otag_ids.h"
 #include "OvrinTag/ovrin_fixture.h"
 #include "c4d_console.h"
@@ -143,7 +144,8 @@ TEST_F(DocumentRender, PanoramaThroughAnUnturnedCameraResamplesTheEnvironment) {
 }
 
 // Inside the blanking circle every pixel has a ray; outside it every pixel is opaque black: the
-// lens and the blanking agree on where each pixel's centre lies.
+// lens and the blanking agree on where each pixel's centre lies. (The dome overlays, whose logo
+// would sit in a corner, are off.)
 TEST_F(DocumentRender, UniformEnvironmentFillsTheDomeCircleAndBlanksTheRest) {
     SetEnvironment(16, 8, [](double, double, float* c) {
         c[0] = 0.25f;
@@ -151,6 +153,7 @@ TEST_F(DocumentRender, UniformEnvironmentFillsTheDomeCircleAndBlanksTheRest) {
         c[2] = 0.75f;
     });
     LensCamera(OVRINTAG_PROJECTION_DOME, Vector(0, pi / 2, 0));
+    FindOvrinVideoPost(doc, false)->GetDataInstance()->SetBool(OVRINVP_DOME_OVERLAYS, false);
     const host::ImagePixels image = Render(64, 64);
     ASSERT_EQ(image.rgba.size(), size_t(64) * 64 * 4);
     int inside = 0;
@@ -177,6 +180,8 @@ TEST_F(DocumentRender, DomeLookingUpPutsTheZenithAtTheCentrePixel) {
     });
     // Pitched up a quarter turn, the camera's view direction is +Y: the dome's zenith.
     LensCamera(OVRINTAG_PROJECTION_DOME, Vector(0, pi / 2, 0));
+    // Without the dome overlays: the logo in the corner would pull the centre of brightness.
+    FindOvrinVideoPost(doc, false)->GetDataInstance()->SetBool(OVRINVP_DOME_OVERLAYS, false);
     const host::ImagePixels image = Render(size, size);
     ASSERT_EQ(image.rgba.size(), size_t(size) * size * 4);
 
