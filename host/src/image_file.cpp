@@ -47,8 +47,8 @@ bool readImage(const std::string& path, ImagePixels& out, std::string& error, si
 
 } // namespace
 
-bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error,
-                   size_t maxPixels, int maxSide) {
+bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error, size_t maxPixels,
+                   int maxSide) {
     // The image library throws when the system refuses it memory or its worker threads.
     try {
         return readImage(path, out, error, maxPixels, maxSide);

@@ -112,7 +112,7 @@ TEST_F(HostileInput, EachGivesOneLineExitCodeTwoAndNoFile) {
         // Other commands may join the list after these.
         {"unknown command",
          {"paint"},
-         R"(ovrin360: unknown command "paint" (render, reproject, create, rays, plugins)",
+         R"(ovrin360: unknown command "paint" (render, reproject, create, rays, viewport, plugins, examples, manual, pad, describe, press)",
          true},
         {"projection out of its choices in the scene",
          {"render", "projection.json", "-o", "out.png"},
