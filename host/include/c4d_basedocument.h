@@ -18,6 +18,7 @@ class BaseThread;
 class RenderData;
 
 namespace host {
+class DocumentAnimation;
 class UndoStep;
 } // namespace host
 
@@ -119,7 +120,14 @@ public:
 
     // ---- Evaluation ------------------------------------------------------------------------
     // Runs the Execute of every expression tag in tree order. True unless a tag reports an error.
+    // With animation, the document's animated values are first set for its current time.
     Bool ExecutePasses(BaseThread* bt, Bool animation, Bool expressions, Bool caches, Int32 flags);
+
+    // Host-internal: the key-frame animation a scene file gave the document (null: none).
+    const host::DocumentAnimation* GetAnimation() const { return animation_.get(); }
+    void SetAnimation(std::shared_ptr<const host::DocumentAnimation> animation) {
+        animation_ = std::move(animation);
+    }
 
 private:
     friend struct host::NodeAccess;
@@ -139,6 +147,7 @@ private:
     Int32 undoDepth_ = 0;
     std::unique_ptr<host::UndoStep> openStep_;
     std::vector<std::unique_ptr<host::UndoStep>> undoSteps_;
+    std::shared_ptr<const host::DocumentAnimation> animation_;
 };
 
 // The document the user works in; null when there is none. The host application sets it.

@@ -28,21 +28,6 @@ void PutBigEndian32(std::uint8_t* out, std::uint32_t v) {
     out[3] = std::uint8_t(v);
 }
 
-// Row y as the file stores it: samples big-endian.
-void RawRow(const PngImage& image, int y, std::uint8_t* out) {
-    const size_t count = size_t(image.width) * size_t(image.channels);
-    if (image.bits == 8) {
-        std::memcpy(out, static_cast<const std::uint8_t*>(image.samples) + size_t(y) * count,
-                    count);
-        return;
-    }
-    const std::uint16_t* in = static_cast<const std::uint16_t*>(image.samples) + size_t(y) * count;
-    for (size_t i = 0; i < count; ++i) {
-        out[2 * i] = std::uint8_t(in[i] >> 8);
-        out[2 * i + 1] = std::uint8_t(in[i]);
-    }
-}
-
 // The filtered row (filter type byte first) for row, with previous the row above (all zero for
 // the first row): Sub or Up, whichever has the smaller sum of the filtered bytes taken as signed
 // values.
@@ -66,21 +51,57 @@ void FilterRow(const std::uint8_t* row, const std::uint8_t* previous, size_t byt
     }
 }
 
-struct Band {
+} // namespace
+
+struct PngEncoder::Band {
     std::vector<std::uint8_t> deflated; // raw deflate data, no zlib header or trailer
     uLong adler = 1;                    // Adler-32 of the band's filtered rows
     uLong length = 0;                   // their length in bytes
     bool ok = false;
 };
 
-// Filters and compresses rows [y0, y1) into band; the last band finishes the deflate stream,
-// the others end on a byte boundary with an empty stored block (a sync flush).
-void CompressBand(const PngImage& image, int y0, int y1, bool last, Band& band) {
+PngEncoder::PngEncoder(PngImage image) : image_(std::move(image)) {
+    const int bands = (image_.height + bandRows - 1) / bandRows;
+    bands_.resize(size_t(bands > 0 ? bands : 0));
+}
+
+PngEncoder::~PngEncoder() = default;
+
+int PngEncoder::Bands() const {
+    return int(bands_.size());
+}
+
+void PngEncoder::Row(int y, std::uint8_t* out) const {
+    if (image_.row) {
+        image_.row(y, out);
+        return;
+    }
+    const size_t count = size_t(image_.width) * size_t(image_.channels);
+    if (image_.bits == 8) {
+        std::memcpy(out, static_cast<const std::uint8_t*>(image_.samples) + size_t(y) * count,
+                    count);
+        return;
+    }
+    const std::uint16_t* in = static_cast<const std::uint16_t*>(image_.samples) + size_t(y) * count;
+    for (size_t i = 0; i < count; ++i) {
+        out[2 * i] = std::uint8_t(in[i] >> 8);
+        out[2 * i + 1] = std::uint8_t(in[i]);
+    }
+}
+
+// Filters and compresses the band's rows; the last band finishes the deflate stream, the others
+// end on a byte boundary with an empty stored block (a sync flush).
+void PngEncoder::CompressBand(int index) {
+    const PngImage& image = image_;
+    Band& band = bands_[size_t(index)];
+    const int y0 = index * bandRows;
+    const int y1 = y0 + bandRows < image.height ? y0 + bandRows : image.height;
+    const bool last = index + 1 == Bands();
     const size_t rowBytes = size_t(image.width) * size_t(image.channels) * size_t(image.bits / 8);
     const int bpp = image.channels * image.bits / 8;
     std::vector<std::uint8_t> previous(rowBytes, 0), current(rowBytes), filtered(rowBytes + 1);
     if (y0 > 0)
-        RawRow(image, y0 - 1, previous.data());
+        Row(y0 - 1, previous.data());
 
     z_stream z{};
     if (deflateInit2(&z, zlibLevel, Z_DEFLATED, -15, 8, Z_FILTERED) != Z_OK)
@@ -90,7 +111,7 @@ void CompressBand(const PngImage& image, int y0, int y1, bool last, Band& band) 
     z.avail_out = uInt(band.deflated.size());
     bool ok = true;
     for (int y = y0; y < y1 && ok; ++y) {
-        RawRow(image, y, current.data());
+        Row(y, current.data());
         FilterRow(current.data(), previous.data(), rowBytes, bpp, filtered.data());
         band.adler = adler32(band.adler, filtered.data(), uInt(filtered.size()));
         band.length += uLong(filtered.size());
@@ -105,6 +126,8 @@ void CompressBand(const PngImage& image, int y0, int y1, bool last, Band& band) 
     deflateEnd(&z);
     band.ok = ok;
 }
+
+namespace {
 
 class File {
 public:
@@ -140,19 +163,10 @@ private:
 
 } // namespace
 
-bool WritePngFile(const std::string& path, const PngImage& image, int threads, std::string& error) {
-    const int bands = (image.height + bandRows - 1) / bandRows;
-    std::vector<Band> deflated(size_t(bands > 0 ? bands : 0));
-    OIIO::parallel_for(
-        0, bands,
-        [&](int32_t b) {
-            const int y0 = b * bandRows;
-            const int y1 = y0 + bandRows < image.height ? y0 + bandRows : image.height;
-            CompressBand(image, y0, y1, b + 1 == bands, deflated[size_t(b)]);
-        },
-        OIIO::paropt(threads > 0 ? threads : 0, OIIO::paropt::SplitDir::Y, 1));
+bool PngEncoder::WriteFile(const std::string& path, std::string& error) const {
+    const PngImage& image = image_;
     uLong adler = 1;
-    for (const Band& band : deflated) {
+    for (const Band& band : bands_) {
         if (!band.ok) {
             error = "the compressor failed";
             return false;
@@ -179,7 +193,7 @@ bool WritePngFile(const std::string& path, const PngImage& image, int threads, s
     PutBigEndian32(trailer, std::uint32_t(adler));
     bool ok = file.Write(signature, sizeof signature) && file.Chunk("IHDR", header, 13) &&
               file.Chunk("IDAT", zlibHeader, 2);
-    for (const Band& band : deflated)
+    for (const Band& band : bands_)
         ok = ok && file.Chunk("IDAT", band.deflated.data(), band.deflated.size());
     ok = ok && file.Chunk("IDAT", trailer, 4) && file.Chunk("IEND", nullptr, 0);
     if (!file.Close() || !ok) {
@@ -187,6 +201,14 @@ bool WritePngFile(const std::string& path, const PngImage& image, int threads, s
         return false;
     }
     return true;
+}
+
+bool WritePngFile(const std::string& path, const PngImage& image, int threads, std::string& error) {
+    PngEncoder encoder(image);
+    OIIO::parallel_for(
+        0, encoder.Bands(), [&](int32_t band) { encoder.CompressBand(band); },
+        OIIO::paropt(threads > 0 ? threads : 0, OIIO::paropt::SplitDir::Y, 1));
+    return encoder.WriteFile(path, error);
 }
 
 } // namespace host

@@ -11,6 +11,7 @@
 #include "json_file.h"
 #include "plugin_registry.h"
 #include "scene_params.h"
+#include "scene_tracks.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -37,7 +38,8 @@ ordered_json pluginType(Int32 type) {
 
 class Writer {
 public:
-    explicit Writer(const BaseDocument* doc) : doc_(doc) {
+    explicit Writer(const BaseDocument* doc)
+        : doc_(doc), tracks_(dynamic_cast<const SceneTracks*>(doc->GetAnimation())) {
         ForEachScenePath(
             doc, [this](const BaseList2D* node, const std::string& path) { paths_[node] = path; });
     }
@@ -91,6 +93,14 @@ private:
         return it != paths_.end() ? it->second : std::string();
     }
 
+    void Tracks(ordered_json& out, const BaseList2D* node) const {
+        if (!tracks_)
+            return;
+        ordered_json tracks = tracks_->Write(node);
+        if (!tracks.empty())
+            out["tracks"] = std::move(tracks);
+    }
+
     static void Name(ordered_json& out, const BaseList2D* node) {
         if (!node->GetName().IsEmpty())
             out["name"] = node->GetName().GetStdString();
@@ -137,6 +147,7 @@ private:
             Name(v, vp);
             v["enabled"] = !vp->GetBit(BIT_VPDISABLED);
             Parameters(v, vp, JsonIndexed(place, "videoPosts", i));
+            Tracks(v, vp);
             vps.push_back(std::move(v));
         }
         if (!vps.empty())
@@ -161,6 +172,7 @@ private:
         if (op->GetEditorMode() != MODE_UNDEF)
             out["editorMode"] = modeName(op->GetEditorMode());
         Parameters(out, op, place);
+        Tracks(out, op);
         ordered_json tags = ordered_json::array();
         size_t i = 0;
         for (const BaseTag* t = op->GetFirstTag(); t; t = t->GetNext(), ++i) {
@@ -169,6 +181,7 @@ private:
                 t->GetType() == Tprotection ? ordered_json("protection") : pluginType(t->GetType());
             Name(tag, t);
             Parameters(tag, t, JsonIndexed(place, "tags", i));
+            Tracks(tag, t);
             tags.push_back(std::move(tag));
         }
         if (!tags.empty())
@@ -183,6 +196,7 @@ private:
     }
 
     const BaseDocument* doc_;
+    const SceneTracks* tracks_;
     std::map<const BaseList2D*, std::string> paths_;
 };
 

@@ -3,8 +3,10 @@
 #include "c4d_basedraw.h"
 #include "c4d_baseobject.h"
 #include "c4d_basetag.h"
+#include "c4d_console.h"
 #include "c4d_renderdata.h"
 #include "c4d_tagdata.h"
+#include "document_animation.h"
 #include "plugin_registry.h"
 #include "undo.h"
 
@@ -209,12 +211,18 @@ Bool BaseDocument::DoUndo() {
 
 Bool BaseDocument::ExecutePasses(BaseThread* bt, Bool animation, Bool expressions, Bool caches,
                                  Int32 flags) {
-    (void)animation;
     (void)caches;
     (void)flags;
-    if (!expressions)
-        return true;
     Bool ok = true;
+    if (animation && animation_) {
+        std::string error;
+        if (!animation_->Animate(*this, GetTime(), error)) {
+            GePrint(String(error));
+            ok = false;
+        }
+    }
+    if (!expressions)
+        return ok;
     forEachObject(GetFirstObject(), [&](BaseObject* op) {
         for (BaseTag *t = op->GetFirstTag(), *next = nullptr; t; t = next) {
             next = t->GetNext();

@@ -1,5 +1,7 @@
 #include "image_file.h"
 
+#include "png_reader.h"
+
 #include <OpenImageIO/imageio.h>
 
 #include <utility>
@@ -7,6 +9,15 @@
 namespace host {
 
 bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error) {
+    // Plain grey and RGB PNG files (what image sequences are made of) take the fast reader.
+    switch (ReadPlainPng(path, out, error)) {
+    case PngRead::Done:
+        return true;
+    case PngRead::Failed:
+        return false;
+    case PngRead::NotTaken:
+        break;
+    }
     auto in = OIIO::ImageInput::open(path);
     if (!in) {
         error = "cannot read image \"" + path + "\": " + OIIO::geterror();
