@@ -307,7 +307,8 @@ private:
     // scene the tracer sees with image as the environment.
     bool EvaluateFrame(int frame, const std::shared_ptr<const ImagePixels>& image,
                        std::string& error) {
-        const BaseTime time(frame, fps_ > 0 ? fps_ : 1.0);
+        // Frame N of the render is frame N of the document's own time line.
+        const BaseTime time(frame, doc_->GetFps() > 0 ? doc_->GetFps() : 1);
         doc_->SetTime(time);
         if (const DocumentAnimation* animation = doc_->GetAnimation()) {
             if (!animation->Animate(*doc_, time, error))
