@@ -60,8 +60,10 @@ protected:
         }
     }
 
-    // A dome camera over the panorama sequence, rendering size × size; tracks go on the camera.
-    DocumentPtr Scene(const std::string& tracks, int size = 48) {
+    // A dome camera over the panorama sequence, rendering size × size; tracks go on the camera,
+    // tagTracks on its Ovrin tag.
+    DocumentPtr Scene(const std::string& tracks, int size = 48,
+                      const std::string& tagTracks = "{}") {
         const std::string text =
             R"({"time": {"fps": 24, "min": 0, "max": 300},
           "environment": {"image": "env.####.exr"},
@@ -70,7 +72,9 @@ protected:
             "videoPosts": [{"type": "Ovrin360Cam", "parameters": {}}]}],
           "objects": [{"type": "camera", "name": "Cam", "tracks": )" +
             tracks + R"(, "tags": [{"type": "OvrinTag",
-            "parameters": {"OVRINTAG_PROJECTION": "OVRINTAG_PROJECTION_DOME"}}]}]})";
+            "parameters": {"OVRINTAG_PROJECTION": "OVRINTAG_PROJECTION_DOME"},
+            "tracks": )" +
+            tagTracks + "}]}]}";
         std::string error;
         DocumentPtr doc(host::ReadScene(text, "scene.json", dir, error));
         EXPECT_TRUE(doc) << error;
@@ -125,6 +129,29 @@ TEST_F(SequenceRender, FramesOfASequenceEqualEachFrameRenderedAloneWithTheLensWo
     ASSERT_TRUE(host::ReadImageFile(sequence.files.front(), first, error));
     ASSERT_TRUE(host::ReadImageFile(sequence.files.back(), last, error));
     EXPECT_FALSE(first.rgba == last.rgba);
+}
+
+TEST_F(SequenceRender, AKeyFramedFieldOfViewTakesEachFramesValueInASequence) {
+    WritePanoramas(0, 3);
+    DocumentPtr doc = Scene(R"({})", 32, R"({"OVRINTAG_DOME_FOV": {"keys": {"1": 3.14159,
+        "3": 2.2}}})");
+    ASSERT_TRUE(doc);
+    host::RenderOutcome sequence;
+    std::string error;
+    ASSERT_TRUE(Render(doc.get(), 0, 3, dir + "/dome.#.exr", sequence, error)) << error;
+    // Frames 0 and 1 share the field of view; 2 and 3 each have their own.
+    EXPECT_EQ(sequence.reusedPasses, 1);
+    int compared = 0;
+    for (int f = 0; f <= 3; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        host::RenderOutcome alone;
+        ASSERT_TRUE(Render(doc.get(), f, f, "", alone, error)) << error;
+        host::ImagePixels written;
+        ASSERT_TRUE(host::ReadImageFile(sequence.files[size_t(f)], written, error)) << error;
+        EXPECT_TRUE(written.rgba == alone.lastFrame.rgba);
+        ++compared;
+    }
+    EXPECT_EQ(compared, 4);
 }
 
 TEST_F(SequenceRender, AMissingPanoramaInTheMiddleIsNamedAfterTheFramesBeforeItAreWritten) {
