@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
-  libopenimageio-dev openimageio-tools zlib1g-dev
+  libopenimageio-dev openimageio-tools zlib1g-dev libdeflate-dev
   libembree-dev libtbb-dev
   nlohmann-json3-dev libcli11-dev
   libcairo2-dev libfreetype-dev fonts-dejavu-core
