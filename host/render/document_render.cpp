@@ -17,6 +17,8 @@
 #include "render_state.h"
 #include "video_post_calls.h"
 
+#include <OpenImageIO/imageio.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -72,6 +74,11 @@ public:
         if (frames.empty())
             return true;
         RenderThreads threads(job_.threads);
+        // The codecs' own threads (OpenEXR's) stay within the job's threads too.
+        if (job_.threads > 0) {
+            OIIO::attribute("threads", job_.threads);
+            OIIO::attribute("exr_threads", job_.threads);
+        }
         Call(VIDEOPOSTCALL_FRAMESEQUENCE, true, job_.firstFrame);
         const bool ok = RenderFrames(threads, frames, total, outcome, error);
         Call(VIDEOPOSTCALL_FRAMESEQUENCE, false, job_.lastFrame);

@@ -1,11 +1,13 @@
-// A PNG encoder that filters and compresses bands of rows on several threads at once. A frame's
-// PNG file is mostly deflate time, which libpng spends on one thread; split into bands that are
-// compressed alone and joined into one zlib stream (each band but the last ends on a byte
-// boundary with a sync flush, as pigz does), the same file takes a fraction of the time. The
-// bands are separate pieces of work, so a renderer can hand them to its threads beside other
-// work. Host-internal; image_output.cpp writes PNG files through it.
+// A PNG encoder. A frame's PNG file is mostly deflate time: libdeflate at its fastest level
+// takes about a third of zlib level 1's time on the same rows (and gives a smaller file), so the
+// rows are deflated in one libdeflate call. Quantising and filtering the rows go in bands, which
+// may run on several threads at once; the band that finishes last deflates. The bands are
+// separate pieces of work, so a renderer can hand them to its threads beside other work.
+// Host-internal; image_output.cpp writes PNG files through it.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,7 +28,7 @@ struct PngImage {
 };
 
 // Each row filtered by Sub or Up, whichever leaves the smaller sum of absolute byte values
-// (libpng's own heuristic, on two of its five filters); zlib level 1.
+// (libpng's own heuristic, on two of its five filters).
 class PngEncoder {
 public:
     explicit PngEncoder(PngImage image);
@@ -35,17 +37,22 @@ public:
     PngEncoder& operator=(const PngEncoder&) = delete;
 
     int Bands() const;
-    // Filters and compresses band (0 … Bands() − 1); each band once, any thread.
+    // Filters band (0 … Bands() − 1), and compresses the whole image when it is the last band
+    // to finish; each band once, any thread.
     void CompressBand(int band);
     // Writes the file from the compressed bands (all of them done). False with one sentence
     // in error when it cannot be written; a partial file may remain.
     bool WriteFile(const std::string& path, std::string& error) const;
 
 private:
-    struct Band;
     void Row(int y, std::uint8_t* out) const;
     PngImage image_;
-    std::vector<Band> bands_;
+    size_t rowBytes_ = 0;
+    int bands_ = 0;
+    std::atomic<int> bandsDone_{0};
+    std::vector<std::uint8_t> filtered_;   // every row, its filter byte first
+    std::vector<std::uint8_t> compressed_; // the zlib stream
+    bool compressedOk_ = false;
 };
 
 // Writes image to path with all its bands compressed on up to threads threads (0: one per
