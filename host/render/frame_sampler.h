@@ -69,6 +69,21 @@ struct FrameExtras {
     KeptTap* kept = nullptr;
 };
 
+// How a frame's samples add up and its pixels are stored.
+struct FrameSampling {
+    int n;         // samples per axis, held to 1 … maxSamplesPerAxis
+    float weight;  // of each sample in its pixel
+    bool streamed; // pixels stored with streaming stores (see StorePixel)
+
+    FrameSampling(int samplesPerAxis, const float* pixels, int width, int height)
+        : n(samplesPerAxis < 1
+                ? 1
+                : (samplesPerAxis > maxSamplesPerAxis ? maxSamplesPerAxis : samplesPerAxis)),
+          weight(1.0f / float(n * n)),
+          streamed(size_t(width) * size_t(height) * 4 * sizeof(float) > streamedFrameBytes &&
+                   reinterpret_cast<std::uintptr_t>(pixels) % 16 == 0) {}
+};
+
 struct NoPixelHook {
     void operator()(int, int, Rgba&) const {}
 };
@@ -93,14 +108,12 @@ void SampleFrame(RenderThreads& threads, const Tracer& tracer, int samplesPerAxi
                  float* const pixels, int width, int height, Camera&& camera,
                  PixelHook&& pixelHook = {}, LineHook&& lineHook = {},
                  const FrameExtras& extras = {}) {
-    const int n = samplesPerAxis < 1
-                      ? 1
-                      : (samplesPerAxis > maxSamplesPerAxis ? maxSamplesPerAxis : samplesPerAxis);
     if (!pixels || width <= 0 || height <= 0)
         return;
-    const float weight = 1.0f / float(n * n);
-    const bool streamed = size_t(width) * size_t(height) * 4 * sizeof(float) > streamedFrameBytes &&
-                          reinterpret_cast<std::uintptr_t>(pixels) % 16 == 0;
+    const FrameSampling sampling(samplesPerAxis, pixels, width, height);
+    const int n = sampling.n;
+    const float weight = sampling.weight;
+    const bool streamed = sampling.streamed;
     // The sub-sample offsets, worked out once rather than divided out for every ray.
     double offsets[maxSamplesPerAxis];
     for (int i = 0; i < n; ++i)
@@ -185,14 +198,12 @@ void SampleKeptFrame(RenderThreads& threads, const KeptTap* kept, const ImagePix
                      int samplesPerAxis, float* const pixels, int width, int height,
                      PixelHook&& pixelHook = {}, LineHook&& lineHook = {},
                      const FrameExtras& extras = {}) {
-    const int n = samplesPerAxis < 1
-                      ? 1
-                      : (samplesPerAxis > maxSamplesPerAxis ? maxSamplesPerAxis : samplesPerAxis);
     if (!pixels || width <= 0 || height <= 0)
         return;
-    const float weight = 1.0f / float(n * n);
-    const bool streamed = size_t(width) * size_t(height) * 4 * sizeof(float) > streamedFrameBytes &&
-                          reinterpret_cast<std::uintptr_t>(pixels) % 16 == 0;
+    const FrameSampling sampling(samplesPerAxis, pixels, width, height);
+    const int n = sampling.n;
+    const float weight = sampling.weight;
+    const bool streamed = sampling.streamed;
     const size_t perPixel = size_t(n) * size_t(n);
     auto renderRow = [&](int y) {
         const KeptTap* tap = kept + size_t(y) * size_t(width) * perPixel;
