@@ -2,6 +2,7 @@
 
 #include "c4d_basedocument.h"
 #include "c4d_renderdata.h"
+#include "console_dialogs.h"
 #include "document_render.h"
 #include "frame_range.h"
 #include "option_values.h"
@@ -33,8 +34,9 @@ std::optional<CliError> failure(std::string message, int code = exitBadInput) {
     return CliError{std::move(message), code};
 }
 
-// Checks that OUT's folder exists before any rendering work.
-std::optional<CliError> checkOutput(const std::string& output) {
+} // namespace
+
+std::optional<CliError> CheckOutputFolder(const std::string& output) {
     if (output.empty())
         return std::nullopt;
     const std::filesystem::path folder = std::filesystem::path(output).parent_path();
@@ -43,8 +45,6 @@ std::optional<CliError> checkOutput(const std::string& output) {
                        "\" does not exist");
     return std::nullopt;
 }
-
-} // namespace
 
 Commands::Commands(CLI::App& cli) {
     render_ = cli.add_subcommand("render", "Render a scene (default: the built-in demo)");
@@ -91,9 +91,33 @@ Commands::Commands(CLI::App& cli) {
 
     plugins_ = cli.add_subcommand("plugins", "List the plug-in objects the module registers");
     addCommon(plugins_, common_, false);
+
+    describe_ = cli.add_subcommand(
+        "describe",
+        "Print the attribute view of the render camera's Ovrin tag or the render effect");
+    describe_->add_option("scene_and_view", describeArgs_, "[SCENE] tag|vp")
+        ->required()
+        ->expected(1, 2);
+    describe_->add_flag("--json", json_, "One JSON object instead of text");
+    addCommon(describe_, common_, false);
+
+    press_ = cli.add_subcommand("press", "Press a button of the tag or the render effect and save "
+                                         "the changed scene");
+    press_->add_option("scene", scene_, "Scene file (JSON)")->required();
+    press_->add_option("key", key_, "The button: tag.KEY or vp.KEY")->required();
+    press_->add_option("-o,--output", output_, "Where to save the changed scene")->required();
+    auto* yes = press_->add_flag("--yes", yes_, "Answer the host's questions with yes");
+    press_->add_flag("--no", no_, "Answer the host's questions with no")->excludes(yes);
+    addCommon(press_, common_, false);
 }
 
 std::optional<CliError> Commands::Run() {
+    // The host's message boxes and questions, on the command line.
+    ConsoleDialogs dialogs(yes_ ? GivenAnswer::Yes : no_ ? GivenAnswer::No : GivenAnswer::None);
+    if (describe_->parsed())
+        return RunDescribe();
+    if (press_->parsed())
+        return RunPress();
     if (render_->parsed())
         return RunRender();
     if (reproject_->parsed())
@@ -148,7 +172,7 @@ std::optional<CliError> Commands::RunRender() {
         job.firstFrame = job.lastFrame = frame_;
     if (auto bad = CheckSequenceOutput(job.firstFrame, job.lastFrame, output_))
         return bad;
-    if (auto bad = checkOutput(output_))
+    if (auto bad = CheckOutputFolder(output_))
         return bad;
     CliError error;
     auto session = openSession(common_, error);
@@ -182,7 +206,7 @@ std::optional<CliError> Commands::RunReproject() {
     }
     if (auto bad = CheckReprojectInput(image_, !frames_.empty(), job.firstFrame))
         return bad;
-    if (auto bad = checkOutput(output_))
+    if (auto bad = CheckOutputFolder(output_))
         return bad;
     CliError error;
     auto session = openSession(common_, error);
@@ -218,6 +242,15 @@ std::optional<CliError> Commands::RunCreate() {
 
 std::optional<CliError> Commands::RunRays() {
     return RaysCommand(scene_, preset_, size_, pixels_, pass_, common_);
+}
+
+std::optional<CliError> Commands::RunDescribe() {
+    const bool withScene = describeArgs_.size() == 2;
+    return DescribeCommand(withScene ? describeArgs_[0] : "", describeArgs_.back(), json_, common_);
+}
+
+std::optional<CliError> Commands::RunPress() {
+    return PressCommand(scene_, key_, output_, common_);
 }
 
 std::optional<CliError> Commands::RunPlugins() {

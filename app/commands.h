@@ -22,6 +22,17 @@ std::optional<CliError> RaysCommand(const std::string& scene, const std::string&
                                     const std::string& size, const std::vector<std::string>& pixels,
                                     int pass, const CommonOptions& common);
 
+// Fails when OUT's folder does not exist, before any work.
+std::optional<CliError> CheckOutputFolder(const std::string& output);
+
+// ovrin360 describe: where is "tag" or "vp".
+std::optional<CliError> DescribeCommand(const std::string& scene, const std::string& where,
+                                        bool asJson, const CommonOptions& common);
+// ovrin360 press: key is "tag.KEY" or "vp.KEY"; the scene goes to output when the press changed
+// it.
+std::optional<CliError> PressCommand(const std::string& scene, const std::string& key,
+                                     const std::string& output, const CommonOptions& common);
+
 class Commands {
 public:
     explicit Commands(CLI::App& cli);
@@ -34,6 +45,8 @@ private:
     std::optional<CliError> RunCreate();
     std::optional<CliError> RunRays();
     std::optional<CliError> RunPlugins();
+    std::optional<CliError> RunDescribe();
+    std::optional<CliError> RunPress();
     std::optional<CliError> RenderWithOptions(BaseDocument* doc, host::RenderJob job,
                                               const std::string& label) const;
 
@@ -42,6 +55,8 @@ private:
     CLI::App* create_ = nullptr;
     CLI::App* rays_ = nullptr;
     CLI::App* plugins_ = nullptr;
+    CLI::App* describe_ = nullptr;
+    CLI::App* press_ = nullptr;
 
     CommonOptions common_;
     std::string scene_, output_, frames_, preset_, size_, image_;
@@ -51,6 +66,9 @@ private:
     int samples_ = 1;
     int pass_ = -1;
     std::vector<std::string> pixels_;
+    std::vector<std::string> describeArgs_; // [SCENE] VIEW
+    std::string key_;
+    bool json_ = false, yes_ = false, no_ = false;
 };
 
 } // namespace app

@@ -6,6 +6,7 @@
 #include "c4d_baseobject.h"
 #include "c4d_basetag.h"
 #include "c4d_renderdata.h"
+#include "c4d_tagdata.h"
 #include "document_scene.h"
 #include "ovrin/ovrin_plugin_ids.h"
 #include "scene/scene_file.h"
@@ -27,6 +28,8 @@ DocumentPtr LoadScene(const std::string& path, CliError& error) {
                                      : host::LoadSceneFile(path, why);
     if (!doc)
         error = {why};
+    else
+        SetActiveDocument(doc); // the document the user works in, as in the application
     return DocumentPtr(doc);
 }
 
@@ -41,6 +44,28 @@ BaseVideoPost* ovrinVideoPost(RenderData* rd) {
 
 } // namespace
 
+BaseList2D* FindParameterNode(BaseDocument* doc, const std::string& where, std::string& error) {
+    if (where == "tag") {
+        BaseObject* cam = host::RenderCamera(doc);
+        if (BaseTag* tag = cam ? cam->GetTag(ID_OVRINTAG) : nullptr)
+            return tag;
+        error = cam ? "the render camera \"" + cam->GetName().GetStdString() + "\" has no Ovrin tag"
+                    : "the scene has no render camera (none linked to the render view, "
+                      "none with an Ovrin tag switched on and rendering)";
+    } else if (where == "vp") {
+        if (BaseVideoPost* vp = ovrinVideoPost(doc->GetActiveRenderData()))
+            return vp;
+        error = "the scene has no Ovrin render effect";
+    } else if (where == "render") {
+        if (RenderData* rd = doc->GetActiveRenderData())
+            return rd;
+        error = "the scene has no render settings";
+    } else {
+        error = "unknown place \"" + where + "\" (tag, vp or render)";
+    }
+    return nullptr;
+}
+
 bool ApplyOverrides(BaseDocument* doc, const std::vector<std::string>& sets, CliError& error) {
     for (const std::string& set : sets) {
         const size_t eq = set.find('='), dot = set.find('.');
@@ -50,38 +75,22 @@ bool ApplyOverrides(BaseDocument* doc, const std::vector<std::string>& sets, Cli
         }
         const std::string where = set.substr(0, dot), key = set.substr(dot + 1, eq - dot - 1),
                           text = set.substr(eq + 1);
-        BaseList2D* node = nullptr;
-        std::string missing; // what the scene lacks when node stays null
-        if (where == "tag") {
-            BaseObject* cam = host::RenderCamera(doc);
-            node = cam ? cam->GetTag(ID_OVRINTAG) : nullptr;
-            missing =
-                cam ? "the render camera \"" + cam->GetName().GetStdString() + "\" has no Ovrin tag"
-                    : "the scene has no render camera (none linked to the render view, "
-                      "none with an Ovrin tag switched on and rendering)";
-        } else if (where == "vp") {
-            node = ovrinVideoPost(doc->GetActiveRenderData());
-            missing = "the scene has no Ovrin render effect";
-        } else if (where == "render") {
-            node = doc->GetActiveRenderData();
-            missing = "the scene has no render settings";
-        } else {
-            error = {"--set \"" + set + "\": unknown place \"" + where + "\" (tag, vp or render)"};
-            return false;
-        }
+        std::string why;
+        BaseList2D* node = FindParameterNode(doc, where, why);
         if (!node) {
-            error = {"--set \"" + set + "\": " + missing};
+            error = {"--set \"" + set + "\": " + why};
             return false;
         }
         // A person's edit, so the node reacts as to a change in its attributes; files named
         // relative to the current folder.
-        std::string why;
         if (!host::SetParameterFromText(
                 node, key, text, {std::filesystem::current_path().string(), true, nullptr}, why)) {
             error = {"--set \"" + set + "\": " + why};
             return false;
         }
     }
+    // The application evaluates the document after every edit: derived values are current.
+    doc->ExecutePasses(nullptr, true, true, true, EXECUTIONFLAGS_NONE);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 class BaseDocument;
+class BaseList2D;
 
 namespace app {
 
@@ -18,13 +19,20 @@ struct DocumentDeleter {
 };
 using DocumentPtr = std::unique_ptr<BaseDocument, DocumentDeleter>;
 
-// The scene file at path, or the built-in demo scene when path is empty.
+// The scene file at path, or the built-in demo scene when path is empty; it becomes the active
+// document.
 DocumentPtr LoadScene(const std::string& path, CliError& error);
+
+// The node parameters named "where.KEY" live in: where is tag (the Ovrin tag of
+// host::RenderCamera), vp (the render effect in the active render settings) or render (the
+// active render settings). Null with error naming what the scene lacks or the unknown place.
+BaseList2D* FindParameterNode(BaseDocument* doc, const std::string& where, std::string& error);
 
 // Applies "where.KEY=VALUE" overrides: where is tag (the Ovrin tag of host::RenderCamera), vp
 // (the render effect in the active render settings) or render (the active render settings); KEY
 // a parameter symbol or number; VALUE as host::SetParameterFromText reads it (a link names its
-// target by scene path, a relative file name is taken from the current folder).
+// target by scene path, a relative file name is taken from the current folder). Then the
+// document is evaluated, as after any edit.
 bool ApplyOverrides(BaseDocument* doc, const std::vector<std::string>& sets, CliError& error);
 
 // A document that looks at the equirectangular image (an empty path: the procedural sky) from

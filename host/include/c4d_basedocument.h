@@ -119,8 +119,11 @@ public:
     Int32 GetUndoCount() const { return static_cast<Int32>(undoSteps_.size()); }
 
     // ---- Evaluation ------------------------------------------------------------------------
-    // Runs the Execute of every expression tag in tree order. True unless a tag reports an error.
-    // With animation, the document's animated values are first set for its current time.
+    // Evaluates the document as the application does after every edit and frame change: with
+    // animation, first sets its animated values (key frames) for its current time; then runs
+    // the Execute of every expression tag, by its priority's stage and value (ties in tree
+    // order), at the document's time. flags: EXECUTIONFLAGS. True unless a tag reports an error
+    // or an animated value cannot be set.
     Bool ExecutePasses(BaseThread* bt, Bool animation, Bool expressions, Bool caches, Int32 flags);
 
     // Host-internal: the key-frame animation a scene file gave the document (null: none).

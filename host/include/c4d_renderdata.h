@@ -21,6 +21,9 @@ enum : Int32 {
     RENDERDATA_STEREO = 8000,       // Bool: stereoscopic (multi-camera) render
 };
 
+// The largest width or height the render settings take, pixels.
+inline constexpr Float RENDERDATA_SIZE_MAX = 128000;
+
 class RenderData : public BaseList2D {
 public:
     // Render settings with the host's defaults (800 × 600 at 30 frames per second, alpha on,

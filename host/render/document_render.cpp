@@ -6,6 +6,7 @@
 #include "c4d_baseobject.h"
 #include "c4d_console.h"
 #include "c4d_renderdata.h"
+#include "c4d_tagdata.h"
 #include "c4d_videopostdata.h"
 #include "document_animation.h"
 #include "document_scene.h"
@@ -321,7 +322,8 @@ private:
             if (!animation->Animate(*doc_, time, error))
                 return false;
         }
-        doc_->ExecutePasses(nullptr, false, true, true, 0);
+        // The scene as it stands at this frame: every expression evaluated at its time.
+        doc_->ExecutePasses(nullptr, false, true, true, EXECUTIONFLAGS_RENDER);
         CollectRenderScene(*doc_, scene_);
         scene_.environment.image = image;
         return tracer_.Build(scene_, error);

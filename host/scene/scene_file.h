@@ -16,9 +16,10 @@ BaseDocument* LoadSceneFile(const std::string& path, std::string& error);
 BaseDocument* ReadScene(const std::string& text, const std::string& file,
                         const std::string& baseDir, std::string& error);
 
-// Writes doc to path: a temporary file, renamed over path when complete, so the file appears
+// Evaluates doc (as the application does before saving, so derived values are current) and
+// writes it to path: a temporary file, renamed over path when complete, so the file appears
 // whole or not at all. False with error set on failure.
-bool SaveSceneFile(const BaseDocument* doc, const std::string& path, std::string& error);
+bool SaveSceneFile(BaseDocument* doc, const std::string& path, std::string& error);
 // The scene as JSON text; false with error set when a value cannot be written.
 bool WriteScene(const BaseDocument* doc, std::string& text, std::string& error);
 

@@ -165,36 +165,6 @@ bool readUntyped(const json& v, const ParamRef& p, const std::string& baseDir, G
     return fail(error, p, "has a value of no known kind (" + JsonKind(v) + ")");
 }
 
-bool resolveParameter(const Description* d, const std::string& key, ParamRef& out,
-                      std::string& error) {
-    out = ParamRef();
-    out.key = key;
-    size_t used = 0;
-    long long n = 0;
-    try {
-        n = std::stoll(key, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == key.size() && used > 0 && (key[0] == '-' || std::isdigit(key[0]))) {
-        if (n < INT32_MIN || n > INT32_MAX) {
-            error = "parameter number " + Quoted(key) + " is out of range";
-            return false;
-        }
-        out.id = Int32(n);
-        out.entry = d ? d->FindEntry(out.id) : nullptr;
-    } else {
-        out.entry = d ? d->FindSymbol(String(key)) : nullptr;
-        if (!out.entry) {
-            error = "unknown parameter " + Quoted(key);
-            return false;
-        }
-        out.id = out.entry->id[0].id;
-    }
-    out.dtype = out.entry ? out.entry->dtype : DTYPE_NONE;
-    return true;
-}
-
 bool parameterFromJson(const json& v, const ParamRef& p, const std::string& baseDir, GeData& out,
                        std::string* linkPath, std::string& error) {
     if (linkPath)
@@ -248,6 +218,36 @@ bool parameterFromJson(const json& v, const ParamRef& p, const std::string& base
 }
 
 } // namespace
+
+bool ResolveParameter(const Description* d, const std::string& key, ParamRef& out,
+                      std::string& error) {
+    out = ParamRef();
+    out.key = key;
+    size_t used = 0;
+    long long n = 0;
+    try {
+        n = std::stoll(key, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == key.size() && used > 0 && (key[0] == '-' || std::isdigit(key[0]))) {
+        if (n < INT32_MIN || n > INT32_MAX) {
+            error = "parameter number " + Quoted(key) + " is out of range";
+            return false;
+        }
+        out.id = Int32(n);
+        out.entry = d ? d->FindEntry(out.id) : nullptr;
+    } else {
+        out.entry = d ? d->FindSymbol(String(key)) : nullptr;
+        if (!out.entry) {
+            error = "unknown parameter " + Quoted(key);
+            return false;
+        }
+        out.id = out.entry->id[0].id;
+    }
+    out.dtype = out.entry ? out.entry->dtype : DTYPE_NONE;
+    return true;
+}
 
 Filename ResolveFileName(const std::string& path, const std::string& baseDir) {
     if (path.empty() || baseDir.empty() || std::filesystem::path(path).is_absolute())
@@ -415,7 +415,7 @@ bool SetParameterFromJson(BaseList2D* node, const std::string& key, const json& 
     ParamRef ref;
     GeData data;
     std::string linkPath;
-    if (!resolveParameter(SceneDescription(node), key, ref, error) ||
+    if (!ResolveParameter(SceneDescription(node), key, ref, error) ||
         !parameterFromJson(value, ref, how.baseDir, data, &linkPath, error))
         return false;
     if (linkPath.empty()) {

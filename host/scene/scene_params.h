@@ -28,6 +28,11 @@ struct ParamRef {
 // path as given, or resolved against baseDir when it is relative and baseDir is not empty.
 Filename ResolveFileName(const std::string& path, const std::string& baseDir);
 
+// The parameter key names in d: its symbol, or its number (which need not be described).
+// False with error 'unknown parameter "KEY"' or 'parameter number "KEY" is out of range'.
+bool ResolveParameter(const Description* d, const std::string& key, ParamRef& out,
+                      std::string& error);
+
 // The description scene files use for a node: its resource or the host's own; null for none.
 const Description* SceneDescription(const BaseList2D* node);
 

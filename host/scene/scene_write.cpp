@@ -7,6 +7,7 @@
 #include "c4d_baseobject.h"
 #include "c4d_basetag.h"
 #include "c4d_renderdata.h"
+#include "c4d_tagdata.h"
 #include "host_descriptions.h"
 #include "json_file.h"
 #include "plugin_registry.h"
@@ -259,7 +260,8 @@ bool WriteScene(const BaseDocument* doc, std::string& text, std::string& error) 
     }
 }
 
-bool SaveSceneFile(const BaseDocument* doc, const std::string& path, std::string& error) {
+bool SaveSceneFile(BaseDocument* doc, const std::string& path, std::string& error) {
+    doc->ExecutePasses(nullptr, true, true, true, EXECUTIONFLAGS_NONE);
     std::string text;
     if (!WriteScene(doc, text, error)) {
         error = path + ": " + error;

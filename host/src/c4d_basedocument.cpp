@@ -10,6 +10,8 @@
 #include "plugin_registry.h"
 #include "undo.h"
 
+#include <algorithm>
+
 namespace {
 
 BaseDocument* g_activeDocument = nullptr;
@@ -212,7 +214,6 @@ Bool BaseDocument::DoUndo() {
 Bool BaseDocument::ExecutePasses(BaseThread* bt, Bool animation, Bool expressions, Bool caches,
                                  Int32 flags) {
     (void)caches;
-    (void)flags;
     Bool ok = true;
     if (animation && animation_) {
         std::string error;
@@ -223,20 +224,47 @@ Bool BaseDocument::ExecutePasses(BaseThread* bt, Bool animation, Bool expression
     }
     if (!expressions)
         return ok;
+    // Every expression tag with its stage and priority; evaluated by stage, then priority,
+    // ties in tree order.
+    struct Expression {
+        BaseTag* tag;
+        BaseObject* op;
+        Int32 mode, priority;
+    };
+    std::vector<Expression> expressionTags;
     forEachObject(GetFirstObject(), [&](BaseObject* op) {
-        for (BaseTag *t = op->GetFirstTag(), *next = nullptr; t; t = next) {
-            next = t->GetNext();
+        for (BaseTag* t = op->GetFirstTag(); t; t = t->GetNext()) {
             const host::PluginEntry* e = host::FindPlugin(t->GetType(), host::PluginKind::Tag);
-            TagData* data = t->GetTagData();
-            if (!e || !data || !(e->info & TAG_EXPRESSION))
+            if (!e || !t->GetTagData() || !(e->info & TAG_EXPRESSION))
                 continue;
             const auto* pd =
                 static_cast<const PriorityData*>(t->GetDataInstance()->GetCustomDataType(
                     EXPRESSION_PRIORITY, CUSTOMDATATYPE_PRIORITY));
+            const Int32 mode = pd ? pd->GetPriorityValue(PRIORITYVALUE_MODE).GetInt32() : 0;
             const Int32 priority = pd ? pd->GetPriorityValue(PRIORITYVALUE_PRIORITY).GetInt32() : 0;
-            if (data->Execute(t, this, op, bt, priority, EXECUTIONFLAGS_NONE) != EXECUTIONRESULT_OK)
-                ok = false;
+            expressionTags.push_back({t, op, mode, priority});
         }
     });
+    std::stable_sort(expressionTags.begin(), expressionTags.end(),
+                     [](const Expression& a, const Expression& b) {
+                         return a.mode != b.mode ? a.mode < b.mode : a.priority < b.priority;
+                     });
+    // A tag's Execute may remove other tags (a Protection tag, say); those not run yet are
+    // looked up again by link so a freed one is skipped.
+    std::vector<BaseLink> links(expressionTags.size());
+    for (size_t i = 0; i < expressionTags.size(); ++i)
+        links[i].SetLink(expressionTags[i].tag);
+    for (size_t i = 0; i < expressionTags.size(); ++i) {
+        auto* t = static_cast<BaseTag*>(links[i].GetLink(this, Tbase));
+        if (!t)
+            continue;
+        BaseObject* op = t->GetObject();
+        TagData* data = t->GetTagData();
+        if (!op || !data)
+            continue;
+        if (data->Execute(t, this, op, bt, expressionTags[i].priority, EXECUTIONFLAGS(flags)) !=
+            EXECUTIONRESULT_OK)
+            ok = false;
+    }
     return ok;
 }

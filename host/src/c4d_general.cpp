@@ -1,5 +1,6 @@
 #include "c4d_general.h"
 
+#include "c4d_basedocument.h"
 #include "c4d_console.h"
 #include "c4d_resource.h"
 #include "host_events.h"
@@ -17,6 +18,27 @@ host::Events& events() {
     return e;
 }
 
+host::UserInterface*& userInterface() {
+    static host::UserInterface* ui = nullptr;
+    return ui;
+}
+
+void showRenderSettings(Int32 subid) {
+    (void)subid;
+    ++events().renderSettingsShown;
+    if (host::UserInterface* ui = userInterface())
+        ui->ShowRenderSettings(GetActiveDocument());
+}
+
+// The host's own commands by id.
+struct HostCommand {
+    Int32 id;
+    void (*run)(Int32 subid);
+};
+constexpr HostCommand hostCommands[] = {
+    {COMMAND_RENDER_SETTINGS, showRenderSettings},
+};
+
 } // namespace
 
 namespace host {
@@ -33,6 +55,27 @@ void ResetEvents() {
     events() = Events();
 }
 
+UserInterface* SetUserInterface(UserInterface* ui) {
+    UserInterface* previous = userInterface();
+    userInterface() = ui;
+    return previous;
+}
+
+Int32 UnansweredDialog(Int32 flags) {
+    switch (flags & 0xf) {
+    case GEMB_YESNO:
+    case GEMB_YESNOCANCEL:
+        return GEMB_R_NO;
+    case GEMB_OKCANCEL:
+    case GEMB_RETRYCANCEL:
+        return GEMB_R_CANCEL;
+    case GEMB_ABORTRETRYIGNORE:
+        return GEMB_R_ABORT;
+    default:
+        return GEMB_R_OK;
+    }
+}
+
 } // namespace host
 
 Filename GeGetPluginPath() {
@@ -47,6 +90,8 @@ Bool GeOpenHTML(const String& url) {
     if (url.IsEmpty())
         return false;
     events().openedUrls.push_back(url);
+    if (host::UserInterface* ui = userInterface())
+        ui->OpenUrl(url);
     return true;
 }
 
@@ -56,14 +101,27 @@ void EventAdd(EVENT flags) {
 }
 
 Bool DrawViews(Int32 flags, BaseDraw* bd) {
-    (void)flags;
     (void)bd;
     ++events().redraws;
+    events().redrawFlags.push_back(flags);
     return true;
 }
 
 void CallCommand(Int32 id, Int32 subid) {
     events().commands.emplace_back(id, subid);
+    for (const HostCommand& c : hostCommands) {
+        if (c.id == id) {
+            c.run(subid);
+            return;
+        }
+    }
+}
+
+GEMB_R GeOutString(const String& str, Int32 flags) {
+    host::UserInterface* ui = userInterface();
+    const Int32 answer = ui ? ui->ShowMessage(str, flags) : host::UnansweredDialog(flags);
+    events().messages.push_back({str, flags, answer});
+    return GEMB_R(answer);
 }
 
 // ---- Resources ----------------------------------------------------------------------------

@@ -159,6 +159,13 @@ std::string descriptionName(const std::string& path) {
 
 } // namespace
 
+const char* DescriptionTypeName(Int32 dtype) {
+    for (const TypeName& t : typeNames)
+        if (t.dtype == dtype)
+            return t.name;
+    return "";
+}
+
 bool ReadStringTable(const std::string& path, std::map<Int32, String>& out, std::string& error) {
     return ReadJsonFile(
         path,

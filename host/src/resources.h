@@ -12,6 +12,8 @@ namespace host {
 // Parses a string table file. On failure returns false and sets error to one line naming the
 // file and the place.
 bool ReadStringTable(const std::string& path, std::map<Int32, String>& out, std::string& error);
+// The name description files give a data type ("float", "group", ...); empty for none.
+const char* DescriptionTypeName(Int32 dtype);
 // Parses a description resource file; its name is the file's name without ".json".
 bool ReadDescriptionFile(const std::string& path, Description& out, std::string& error);
 

@@ -6,6 +6,7 @@
 #include "ovrin/ovrin_dome_polygon.h"
 
 class BaseDocument;
+class BaseTag;
 class BaseVideoPost;
 
 class OvrinTag : public TagData {
@@ -36,6 +37,17 @@ public:
     Bool SetDParameter(GeListNode* node, const DescID& id, const GeData& value,
                        DESCFLAGS_SET& flags) override;
 
+    // ---- Messages and evaluation -----------------------------------------------------------
+    // Buttons (render settings, fit of the render resolution), the reactions to edits
+    // (protection tag, panorama latitudes, preset, XY pad), the separation map's button image,
+    // the undo trace and the icon. True except for a render-settings button without a render
+    // effect.
+    Bool Message(GeListNode* node, Int32 type, void* data) override;
+    // Keeps the protection switch, the camera's stereo mode and the pad's dome flag in step
+    // with the scene, and recomputes the output aspect.
+    EXECUTIONRESULT Execute(BaseTag* tag, BaseDocument* doc, BaseObject* op, BaseThread* bt,
+                            Int32 priority, EXECUTIONFLAGS flags) override;
+
     // The render effect of the active render settings of doc (null: the tag's document, else
     // the active document); appended as the last video post when create is set and it is
     // missing. Null without a document or render settings, or when it cannot be made.
@@ -58,3 +70,13 @@ BaseVideoPost* FindOvrinVideoPost(BaseDocument* doc, Bool create);
 
 // The render effect exists and is not switched off.
 Bool IsOvrinVideoPostOn(const BaseVideoPost* vp);
+
+// Recomputes the tag's output aspects, their labels and the panorama's vertical coverage from
+// its settings, the render effect's and the render settings' of its document. Writes nothing
+// when there is no render effect to be had.
+void CalculateAspect(BaseTag* tag);
+
+// The fit button (OVRINTAG_FIT_HEIGHT keeps the width, OVRINTAG_FIT_WIDTH the height): asks
+// whether to change the render size to the tag's aspect and changes it on Yes. A size that
+// already fits, or that cannot be fitted, is told in a message box.
+void FitRenderResolution(BaseTag* tag, Int32 button);

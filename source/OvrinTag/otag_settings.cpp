@@ -98,7 +98,8 @@ Bool OvrinTag::GetDDescription(GeListNode* node, Description* description, DESCF
     for (const TagHiding& h : TagHiddenEntries(data, effectOn))
         SetHidden(description, h.id, h.hidden);
 
-    // The static texts show the aspect labels.
+    // The static texts show the aspect labels, current.
+    CalculateAspect(static_cast<BaseTag*>(node));
     SetShortName(description, OVRINTAG_ASPECT_TEXT, data.GetString(OVRINTAG_ASPECT_LABEL));
     SetShortName(description, OVRINTAG_STEREO_ASPECT_TEXT,
                  data.GetString(OVRINTAG_STEREO_ASPECT_LABEL));

@@ -326,8 +326,11 @@ TEST_F(TagSettings, DescriptionNamesEveryParameter) {
 TEST_F(TagSettings, DescriptionShowsTheProjectionsGroupAndTheNoticeWhileTheEffectIsOff) {
     BaseTag* tag = AddTag(AddCamera());
     tag->GetDataInstance()->SetInt32(OVRINTAG_PROJECTION, OVRINTAG_PROJECTION_CUBEMAP);
+    // Stale labels from an older scene: the view shows the ones computed now.
     tag->GetDataInstance()->SetString(OVRINTAG_ASPECT_LABEL, "4:3 cross");
     tag->GetDataInstance()->SetString(OVRINTAG_STEREO_ASPECT_LABEL, "8:3 side by side");
+    Set(rd, RENDERDATA_STEREO, GeData(true));
+    Set(Effect(), OVRINVP_STEREO_OUTPUT, GeData(Int32(OVRINVP_STEREO_OUTPUT_SIDE_BY_SIDE)));
     auto hidden = [](const Description& d, Int32 id) {
         const BaseContainer* bc = d.GetParameter(DescID(id));
         EXPECT_NE(bc, nullptr) << id;
@@ -344,9 +347,9 @@ TEST_F(TagSettings, DescriptionShowsTheProjectionsGroupAndTheNoticeWhileTheEffec
     EXPECT_TRUE(hidden(d, OVRINTAG_DOME_AXIS));
     EXPECT_FALSE(hidden(d, OVRINTAG_STEREO_PREVIEW_PAD));
     EXPECT_EQ(d.GetParameter(DescID(OVRINTAG_ASPECT_TEXT))->GetString(DESC_SHORT_NAME),
-              String("4:3 cross"));
+              String("4:3 (cross horizontal)"));
     EXPECT_EQ(d.GetParameter(DescID(OVRINTAG_STEREO_ASPECT_TEXT))->GetString(DESC_SHORT_NAME),
-              String("8:3 side by side"));
+              String("8:3 (horizontal)"));
 
     Effect()->SetBit(BIT_VPDISABLED);
     tag->GetDataInstance()->SetInt32(OVRINTAG_PROJECTION, OVRINTAG_PROJECTION_DOME);

@@ -2,6 +2,7 @@
 #include "c4d_basedraw.h"
 #include "c4d_baseobject.h"
 #include "c4d_basetag.h"
+#include "c4d_customdata.h"
 #include "c4d_renderdata.h"
 #include "c4d_tagdata.h"
 #include "c4d_videopostdata.h"
@@ -11,6 +12,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -275,6 +277,73 @@ TEST(Document, VideoPostsOfRegisteredTypesJoinTheRenderSettingsInOrder) {
     EXPECT_TRUE(b->IsInstanceOf(VPbase));
     b->SetBit(BIT_VPDISABLED);
     EXPECT_EQ(b->GetAllBits(), 4);
+    BaseDocument::Free(doc);
+}
+
+// ---- Evaluation ---------------------------------------------------------------------------
+
+constexpr Int32 orderTag = 1990310;
+std::vector<std::string> g_evaluated;
+
+// Records its name and the document's time; a tag named "remover" deletes the next tag.
+class OrderTag : public TagData {
+public:
+    static NodeData* Alloc() { return new OrderTag(); }
+    EXECUTIONRESULT Execute(BaseTag* tag, BaseDocument* doc, BaseObject* op, BaseThread*,
+                            Int32 priority, EXECUTIONFLAGS) override {
+        g_evaluated.push_back(tag->GetName().GetStdString() + "@" +
+                              std::to_string(int(doc->GetTime().Get() * 30 + 0.5)) + "/" +
+                              std::to_string(priority) + " on " + op->GetName().GetStdString());
+        if (tag->GetName() == String("remover")) {
+            BaseTag* next = tag->GetNext();
+            BaseTag::Free(next);
+        }
+        return EXECUTIONRESULT_OK;
+    }
+};
+
+BaseTag* addOrderTag(BaseObject* op, const char* name, Int32 mode, Int32 priority) {
+    BaseTag* last = op->GetFirstTag();
+    while (last && last->GetNext())
+        last = last->GetNext();
+    BaseTag* t = op->MakeTag(orderTag, last); // after the object's other tags
+    t->SetName(String(name));
+    GeData v;
+    t->GetParameter(DescID(EXPRESSION_PRIORITY), v, DESCFLAGS_GET_NONE);
+    auto* pd = static_cast<PriorityData*>(v.GetCustomDataType(CUSTOMDATATYPE_PRIORITY));
+    pd->SetPriorityValue(PRIORITYVALUE_MODE, GeData(mode));
+    pd->SetPriorityValue(PRIORITYVALUE_PRIORITY, GeData(priority));
+    t->SetParameter(DescID(EXPRESSION_PRIORITY), v, DESCFLAGS_SET_NONE);
+    return t;
+}
+
+TEST(Evaluation, ExpressionsRunByStageThenPriorityThenTreeOrderAtTheDocumentsTime) {
+    static const bool registered =
+        RegisterTagPlugin(orderTag, "Order", TAG_EXPRESSION, OrderTag::Alloc, "", nullptr, 0);
+    ASSERT_TRUE(registered);
+    BaseDocument* doc = BaseDocument::Alloc();
+    BaseObject* a = BaseObject::Alloc(Onull);
+    BaseObject* b = BaseObject::Alloc(Onull);
+    a->SetName("a");
+    b->SetName("b");
+    doc->InsertObject(b, nullptr, nullptr);
+    doc->InsertObject(a, nullptr, nullptr); // a first, then b
+    addOrderTag(a, "late", 0, 10);
+    addOrderTag(a, "first", 0, -5);
+    addOrderTag(b, "tie-b", 0, 0);
+    addOrderTag(a, "next-stage", 1, -100);
+    addOrderTag(b, "remover", 0, 3);
+    addOrderTag(b, "removed", 0, 20); // deleted by "remover" before its turn
+    a->MakeTag(Tprotection);          // not an expression
+    doc->SetTime(BaseTime(12, 30));
+    g_evaluated.clear();
+    EXPECT_TRUE(doc->ExecutePasses(nullptr, true, true, true, EXECUTIONFLAGS_NONE));
+    EXPECT_EQ(g_evaluated,
+              (std::vector<std::string>{"first@12/-5 on a", "tie-b@12/0 on b", "remover@12/3 on b",
+                                        "late@12/10 on a", "next-stage@12/-100 on a"}));
+    g_evaluated.clear();
+    EXPECT_TRUE(doc->ExecutePasses(nullptr, true, false, true, EXECUTIONFLAGS_NONE));
+    EXPECT_TRUE(g_evaluated.empty()); // expressions not asked for
     BaseDocument::Free(doc);
 }
 

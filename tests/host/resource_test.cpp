@@ -270,8 +270,36 @@ TEST(HostEvents, OpenedPagesAndEventsAreRecorded) {
     EXPECT_EQ(e.redraws, 1);
     ASSERT_EQ(e.commands.size(), 1u);
     EXPECT_EQ(e.commands[0], std::make_pair(Int32(12161), Int32(0)));
+    EXPECT_EQ(e.renderSettingsShown, 1);
+    EXPECT_EQ(e.redrawFlags, std::vector<Int32>{0x8000});
     host::ResetEvents();
     EXPECT_EQ(host::RecordedEvents().eventAdds, 0);
+}
+
+TEST(HostEvents, DialogsNoOneAnswersTakeTheCautiousButton) {
+    host::ResetEvents();
+    EXPECT_EQ(GeOutString("Proceed?", GEMB_YESNO | GEMB_ICONQUESTION), GEMB_R_NO);
+    EXPECT_EQ(GeOutString("Done.", GEMB_OK), GEMB_R_OK);
+    EXPECT_EQ(GeOutString("Retry?", GEMB_RETRYCANCEL), GEMB_R_CANCEL);
+    const auto& shown = host::RecordedEvents().messages;
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].text.GetStdString(), "Proceed?");
+    EXPECT_EQ(shown[0].flags, 0x24);
+    EXPECT_EQ(shown[0].answer, GEMB_R_NO);
+
+    // An application's user interface answers and sees the render settings open.
+    struct Answering : host::UserInterface {
+        Int32 ShowMessage(const String&, Int32) override { return GEMB_R_YES; }
+        void ShowRenderSettings(BaseDocument*) override { ++opened; }
+        int opened = 0;
+    } ui;
+    host::UserInterface* previous = host::SetUserInterface(&ui);
+    EXPECT_EQ(GeOutString("Proceed?", GEMB_YESNO), GEMB_R_YES);
+    CallCommand(12161);
+    CallCommand(99999); // not a host command: recorded only
+    EXPECT_EQ(ui.opened, 1);
+    host::SetUserInterface(previous);
+    host::ResetEvents();
 }
 
 } // namespace

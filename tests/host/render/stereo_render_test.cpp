@@ -393,6 +393,16 @@ TEST_F(StereoPanorama, StereoSwitchesAlphaOffAndSaysSo) {
     EXPECT_TRUE(Rd().GetBool(RENDERDATA_ALPHACHANNEL));
 }
 
+// The renderer evaluates the scene before each frame: the tag puts the camera in stereo mode.
+TEST_F(StereoRender, AStereoRenderPutsTheCameraInStereoMode) {
+    TagData().SetInt32(OVRINTAG_PROJECTION, OVRINTAG_PROJECTION_DOME);
+    Rd().SetBool(RENDERDATA_STEREO, true);
+    camera->GetDataInstance()->SetInt32(CAMERA_STEREO_MODE, 0);
+    Render(8, 8);
+    EXPECT_EQ(camera->GetDataInstance()->GetInt32(CAMERA_STEREO_MODE), 1);
+    EXPECT_EQ(TagData().GetFloat(OVRINTAG_STEREO_ASPECT), 1.0); // anaglyph: merged, square
+}
+
 // A lens of its own that asks for two cameras, looks up in the first pass and casts no rays in
 // the second, and declines every merge.
 class DecliningLens : public VideoPostData {
