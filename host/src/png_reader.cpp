@@ -132,16 +132,22 @@ PngRead ReadPlainPng(const std::string& path, ImagePixels& out, std::string& err
         }
         const std::uint8_t* s = row + 1;
         float* d = &image.rgba[size_t(y) * size_t(width) * 4];
-        for (std::uint32_t x = 0; x < width; ++x, d += 4) {
-            for (size_t c = 0; c < 3; ++c) {
-                const size_t k = channels == 3 ? c : 0;
-                d[c] = bits == 8 ? from8[s[x * channels + k]]
-                                 : float(unsigned(s[2 * (x * channels + k)]) << 8 |
-                                         s[2 * (x * channels + k) + 1]) *
-                                       (1.0f / 65535.0f);
-            }
-            d[3] = 1.0f;
+        // One loop per layout, so each runs without tests per sample.
+        if (bits == 8 && channels == 3) {
+            for (std::uint32_t x = 0; x < width; ++x, d += 4, s += 3)
+                d[0] = from8[s[0]], d[1] = from8[s[1]], d[2] = from8[s[2]], d[3] = 1.0f;
+        } else if (bits == 8) {
+            for (std::uint32_t x = 0; x < width; ++x, d += 4, ++s)
+                d[0] = d[1] = d[2] = from8[s[0]], d[3] = 1.0f;
+        } else {
+            for (std::uint32_t x = 0; x < width; ++x, d += 4, s += 2 * channels)
+                for (size_t c = 0; c < 3; ++c) {
+                    const size_t k = channels == 3 ? 2 * c : 0;
+                    d[c] = float(unsigned(s[k]) << 8 | s[k + 1]) * (1.0f / 65535.0f);
+                    d[3] = 1.0f;
+                }
         }
+        s = row + 1;
         previous = s;
     }
     out = std::move(image);
