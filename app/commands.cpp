@@ -6,9 +6,8 @@
 #include "document_render.h"
 #include "frame_range.h"
 #include "option_values.h"
-#include "plugin_registry.h"
 #include "plugin_session.h"
-#include "presets.h"
+#include "preset_commands.h"
 #include "progress.h"
 #include "scene/scene_file.h"
 #include "scene_setup.h"
@@ -75,10 +74,13 @@ Commands::Commands(CLI::App& cli) {
                          "Leave frames whose output file exists alone");
     addCommon(reproject_, common_, true);
 
-    create_ = cli.add_subcommand("create", "Set a scene's camera up for a lens preset");
+    create_ = cli.add_subcommand(
+        "create", "Run a camera creation command on a scene (default: the built-in demo)");
     create_->add_option("preset", preset_, "Lens preset: " + PresetNames())->required();
-    create_->add_option("scene", scene_, "Scene file (JSON)")->required();
-    create_->add_option("-o,--output", output_, "Where to save (default: over the scene)");
+    create_->add_option("scene", scene_, "Scene file (JSON)");
+    create_->add_option("-o,--output", output_, "Where to save the scene")->required();
+    create_->add_option("--select", select_,
+                        "Select the object at PLACE first (objects[2], objects[0].children[1])");
     addCommon(create_, common_, false);
 
     rays_ = cli.add_subcommand("rays", "Print the camera rays of pixels as JSON lines");
@@ -91,6 +93,14 @@ Commands::Commands(CLI::App& cli) {
 
     plugins_ = cli.add_subcommand("plugins", "List the plug-in objects the module registers");
     addCommon(plugins_, common_, false);
+
+    examples_ = cli.add_subcommand("examples", "List the example scenes, or open one and save it");
+    examples_->add_option("name", example_, "Example file name, as listed");
+    examples_->add_option("-o,--output", output_, "Where to save the opened example");
+    addCommon(examples_, common_, false);
+
+    manual_ = cli.add_subcommand("manual", "Open the user manual");
+    addCommon(manual_, common_, false);
 
     describe_ = cli.add_subcommand(
         "describe",
@@ -123,10 +133,14 @@ std::optional<CliError> Commands::Run() {
     if (reproject_->parsed())
         return RunReproject();
     if (create_->parsed())
-        return RunCreate();
+        return CreateCommand(preset_, scene_, output_, select_, common_);
     if (rays_->parsed())
         return RunRays();
-    return RunPlugins();
+    if (examples_->parsed())
+        return ExamplesCommand(example_, output_, common_);
+    if (manual_->parsed())
+        return ManualCommand(common_);
+    return PluginsCommand(common_);
 }
 
 namespace {
@@ -218,28 +232,6 @@ std::optional<CliError> Commands::RunReproject() {
     return RenderWithOptions(doc.get(), job, "reproject");
 }
 
-std::optional<CliError> Commands::RunCreate() {
-    const Preset* preset = FindPreset(preset_);
-    if (!preset)
-        return failure("unknown preset \"" + preset_ + "\" (" + PresetNames() + ")");
-    CliError error;
-    auto session = openSession(common_, error);
-    if (!session)
-        return error;
-    DocumentPtr doc = LoadScene(scene_, error);
-    if (!doc)
-        return error;
-    if (!CreatePresetCamera(doc.get(), *preset, error) ||
-        !ApplyOverrides(doc.get(), common_.sets, error))
-        return error;
-    const std::string out = output_.empty() ? scene_ : output_;
-    std::string why;
-    if (!host::SaveSceneFile(doc.get(), out, why))
-        return failure(why);
-    std::fprintf(stderr, "wrote %s\n", out.c_str());
-    return std::nullopt;
-}
-
 std::optional<CliError> Commands::RunRays() {
     return RaysCommand(scene_, preset_, size_, pixels_, pass_, common_);
 }
@@ -251,18 +243,6 @@ std::optional<CliError> Commands::RunDescribe() {
 
 std::optional<CliError> Commands::RunPress() {
     return PressCommand(scene_, key_, output_, common_);
-}
-
-std::optional<CliError> Commands::RunPlugins() {
-    CliError error;
-    auto session = openSession(common_, error);
-    if (!session)
-        return error;
-    static const char* const kinds[] = {"tag", "video post", "command", "custom gui", "library"};
-    std::printf("%s\n", session->Module().Path().c_str());
-    for (const host::PluginEntry* e : host::ListPlugins())
-        std::printf("%8d  %-10s  %s\n", e->id, kinds[int(e->kind)], e->name.GetCString());
-    return std::nullopt;
 }
 
 } // namespace app

@@ -18,6 +18,18 @@ struct CommonOptions {
     std::vector<std::string> sets;
 };
 
+// `create PRESET [SCENE] -o OUT [--select PLACE]`: the preset's creation command on the scene.
+std::optional<CliError> CreateCommand(const std::string& preset, const std::string& scene,
+                                      const std::string& output, const std::string& select,
+                                      const CommonOptions& common);
+// `examples [NAME -o OUT]`: the plug-in's example scenes, or the one named opened and saved.
+std::optional<CliError> ExamplesCommand(const std::string& name, const std::string& output,
+                                        const CommonOptions& common);
+// `manual`: the plug-in's manual command; prints the document it asked the system to open.
+std::optional<CliError> ManualCommand(const CommonOptions& common);
+// `plugins`: the loaded module and every registered object.
+std::optional<CliError> PluginsCommand(const CommonOptions& common);
+
 std::optional<CliError> RaysCommand(const std::string& scene, const std::string& preset,
                                     const std::string& size, const std::vector<std::string>& pixels,
                                     int pass, const CommonOptions& common);
@@ -42,9 +54,7 @@ public:
 private:
     std::optional<CliError> RunRender();
     std::optional<CliError> RunReproject();
-    std::optional<CliError> RunCreate();
     std::optional<CliError> RunRays();
-    std::optional<CliError> RunPlugins();
     std::optional<CliError> RunDescribe();
     std::optional<CliError> RunPress();
     std::optional<CliError> RenderWithOptions(BaseDocument* doc, host::RenderJob job,
@@ -55,11 +65,13 @@ private:
     CLI::App* create_ = nullptr;
     CLI::App* rays_ = nullptr;
     CLI::App* plugins_ = nullptr;
+    CLI::App* examples_ = nullptr;
+    CLI::App* manual_ = nullptr;
     CLI::App* describe_ = nullptr;
     CLI::App* press_ = nullptr;
 
     CommonOptions common_;
-    std::string scene_, output_, frames_, preset_, size_, image_;
+    std::string scene_, output_, frames_, preset_, size_, image_, select_, example_;
     int frame_ = 0;
     bool frameGiven_ = false;
     bool skipExisting_ = false;

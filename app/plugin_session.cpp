@@ -1,5 +1,8 @@
 #include "plugin_session.h"
 
+#include "document_list.h"
+#include "scene/scene_file.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -29,6 +32,8 @@ std::string pluginFolder() {
 
 std::unique_ptr<PluginSession> PluginSession::Open(Edition edition, CliError& error) {
     auto session = std::unique_ptr<PluginSession>(new PluginSession());
+    // Documents the plug-in opens (an example scene) are scene files.
+    host::SetDocumentLoader(host::LoadSceneFile);
     session->folder_ = pluginFolder();
     const std::string file = edition == Edition::R18 ? "Ovrin360Cam.so" : "ovrin360camr20.so";
     const std::string path = (fs::path(session->folder_) / file).string();

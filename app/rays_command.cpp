@@ -5,7 +5,7 @@
 #include "json_file.h"
 #include "option_values.h"
 #include "plugin_session.h"
-#include "presets.h"
+#include "preset_commands.h"
 #include "scene_setup.h"
 
 #include <nlohmann/json.hpp>

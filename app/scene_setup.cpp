@@ -97,45 +97,29 @@ bool ApplyOverrides(BaseDocument* doc, const std::vector<std::string>& sets, Cli
 DocumentPtr ReprojectDocument(const std::string& image, const Preset& preset, int width, int height,
                               CliError& error) {
     DocumentPtr doc(BaseDocument::Alloc());
-    BaseDocument* previous = GetActiveDocument();
-    SetActiveDocument(doc.get()); // a new tag adds the render effect to this document
     BaseContainer& bc = *doc->GetDataInstance();
     if (!image.empty())
         bc.SetFilename(DOCUMENT_ENVIRONMENT_IMAGE, Filename(String(image)));
     RenderData* rd = doc->GetActiveRenderData();
     rd->GetDataInstance()->SetFloat(RENDERDATA_WIDTH, width);
     rd->GetDataInstance()->SetFloat(RENDERDATA_HEIGHT, height);
-    CameraObject* camera = CameraObject::Alloc();
-    doc->InsertObject(camera, nullptr, nullptr);
-    const bool ok = ApplyPreset(doc.get(), camera, preset, error);
-    // The preset's little planet lifts the camera above the ground; an environment has none.
-    camera->SetRelPos(Vector(0, 0, 0));
-    SetActiveDocument(previous);
-    if (!ok)
+    // Nothing is selected, so the command makes the camera: the document's first object.
+    if (!RunPresetCommand(doc.get(), preset, error))
         return nullptr;
+    // The little planet lifts its camera above the ground; an environment has none.
+    doc->GetFirstObject()->SetRelPos(Vector(0, 0, 0));
     return doc;
 }
 
-bool CreatePresetCamera(BaseDocument* doc, const Preset& preset, CliError& error) {
-    BaseObject* camera = doc->GetActiveObject();
-    if (!camera || camera->GetType() != Ocamera)
-        camera = host::RenderCamera(doc);
-    if (!camera)
-        camera = host::FirstCamera(doc->GetFirstObject());
-    if (!camera) {
-        camera = CameraObject::Alloc();
-        doc->InsertObject(camera, nullptr, nullptr);
+bool SelectObject(BaseDocument* doc, const std::string& place, CliError& error) {
+    auto* op = dynamic_cast<BaseObject*>(host::FindScenePath(doc, place));
+    if (!op) {
+        error = {"--select \"" + place + "\": the scene has no object there (places look like " +
+                 "objects[0] or objects[1].children[0])"};
+        return false;
     }
-    while (BaseTag* old = camera->GetTag(ID_OVRINTAG)) {
-        old->Remove();
-        BaseTag::Free(old);
-    }
-    camera->SetRelRot(Vector(0, 0, 0));
-    BaseDocument* previous = GetActiveDocument();
-    SetActiveDocument(doc);
-    const bool ok = ApplyPreset(doc, camera, preset, error);
-    SetActiveDocument(previous);
-    return ok;
+    doc->SetActiveObject(op);
+    return true;
 }
 
 } // namespace app

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "cli_error.h"
-#include "presets.h"
+#include "preset_commands.h"
 
 #include <memory>
 #include <string>
@@ -36,12 +36,12 @@ BaseList2D* FindParameterNode(BaseDocument* doc, const std::string& where, std::
 bool ApplyOverrides(BaseDocument* doc, const std::vector<std::string>& sets, CliError& error);
 
 // A document that looks at the equirectangular image (an empty path: the procedural sky) from
-// the centre through a camera set up by preset, rendering width × height.
+// the centre through a new camera set up by preset's creation command, rendering width × height.
 DocumentPtr ReprojectDocument(const std::string& image, const Preset& preset, int width, int height,
                               CliError& error);
 
-// Sets the scene's camera up for preset: the active camera, else the render camera, else the
-// first camera, else a new one. Ovrin tags it carries are replaced, so the preset decides.
-bool CreatePresetCamera(BaseDocument* doc, const Preset& preset, CliError& error);
+// Makes the object at place (a scene path such as "objects[2]") doc's active object; false with
+// error naming the place when doc has no object there.
+bool SelectObject(BaseDocument* doc, const std::string& place, CliError& error);
 
 } // namespace app

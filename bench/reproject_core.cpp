@@ -25,7 +25,7 @@
 #include "host_events.h"
 #include "ovrin/ovrin_plugin_ids.h"
 #include "panorama_loop.h"
-#include "presets.h"
+#include "plugin_registry.h"
 #include "render_state.h"
 #include "video_post_calls.h"
 
@@ -58,8 +58,8 @@ struct DocumentFree {
 };
 using DocumentPtr = std::unique_ptr<BaseDocument, DocumentFree>;
 
-// The document `ovrin360 reproject` builds: a camera at the origin set up by the fulldome
-// preset, rendering domeSize × domeSize, the environment image (if any) all around.
+// The document `ovrin360 reproject` builds: a new camera at the origin set up by the fulldome
+// command, rendering domeSize × domeSize, the environment image (if any) all around.
 DocumentPtr ReprojectDocument(const std::string& environment, std::string& error) {
     if (!StartPlugin()) {
         error = "the plug-in did not start";
@@ -74,14 +74,11 @@ DocumentPtr ReprojectDocument(const std::string& environment, std::string& error
     RenderData* rd = doc->GetActiveRenderData();
     rd->GetDataInstance()->SetFloat(RENDERDATA_WIDTH, domeSize);
     rd->GetDataInstance()->SetFloat(RENDERDATA_HEIGHT, domeSize);
-    CameraObject* camera = CameraObject::Alloc();
-    doc->InsertObject(camera, nullptr, nullptr);
-    app::CliError why;
-    const bool ok = app::ApplyPreset(doc.get(), camera, *app::FindPreset("fulldome"), why);
-    camera->SetRelPos(Vector(0, 0, 0));
+    // The plug-in's fulldome command makes the camera, as `ovrin360 reproject` runs it.
+    const bool ok = host::RunCommand(ID_OVRINCREATE_FULLDOME);
     SetActiveDocument(previous);
     if (!ok) {
-        error = why.message;
+        error = "the fulldome command failed";
         return nullptr;
     }
     return doc;

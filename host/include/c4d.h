@@ -1,6 +1,7 @@
 // The host's plug-in interface in one include.
 #pragma once
 
+#include "c4d_autobitmap.h"
 #include "c4d_basebitmap.h"
 #include "c4d_basecontainer.h"
 #include "c4d_basedocument.h"
@@ -10,13 +11,16 @@
 #include "c4d_baseobject.h"
 #include "c4d_basetag.h"
 #include "c4d_basetime.h"
+#include "c4d_commanddata.h"
 #include "c4d_console.h"
 #include "c4d_customdata.h"
 #include "c4d_descid.h"
 #include "c4d_description.h"
+#include "c4d_file.h"
 #include "c4d_filename.h"
 #include "c4d_gedata.h"
 #include "c4d_general.h"
+#include "c4d_memory.h"
 #include "c4d_nodedata.h"
 #include "c4d_ray.h"
 #include "c4d_renderdata.h"

@@ -69,6 +69,10 @@ public:
     void SetString(Int32 id, const String& v) { SetData(id, GeData(v)); }
     void SetFilename(Int32 id, const Filename& v) { SetData(id, GeData(v)); }
     void SetTime(Int32 id, const BaseTime& v) { SetData(id, GeData(v)); }
+    BaseContainer GetContainer(Int32 id) const { return GetData(id).GetContainer(); }
+    void SetContainer(Int32 id, const BaseContainer& v) { SetData(id, GeData(v)); }
+    // Adds a value under id (values stay in id order, so this is SetData).
+    void InsData(Int32 id, const GeData& v) { SetData(id, v); }
     // Stores a link to node; a null node stores an empty link.
     void SetLink(Int32 id, const C4DAtom* node) { SetData(id, GeData(BaseLink(node))); }
 

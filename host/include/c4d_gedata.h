@@ -22,7 +22,10 @@ enum DA : Int32 {
     DA_STRING = 130,
     DA_FILENAME = 131,
     DA_ALIASLINK = 133,
+    DA_CONTAINER = 1000,
 };
+
+class BaseContainer;
 
 namespace host {
 // A custom value with its type id; copying the GeData copies the value.
@@ -50,6 +53,23 @@ private:
     Int32 type_;
     std::unique_ptr<CustomDataType> data_;
 };
+
+// A container held as a value (menus, nested settings); copying the GeData copies it.
+class ContainerValue {
+public:
+    explicit ContainerValue(const BaseContainer& bc);
+    ContainerValue(const ContainerValue& o);
+    ContainerValue& operator=(const ContainerValue& o);
+    ContainerValue(ContainerValue&&) noexcept;
+    ContainerValue& operator=(ContainerValue&&) noexcept;
+    ~ContainerValue();
+
+    const BaseContainer& Get() const { return *bc_; }
+    bool operator==(const ContainerValue& o) const;
+
+private:
+    std::unique_ptr<BaseContainer> bc_;
+};
 } // namespace host
 
 class GeData {
@@ -65,6 +85,7 @@ public:
     GeData(const Filename& v) : value_(v) {}
     GeData(const BaseTime& v) : value_(v) {}
     GeData(const BaseLink& v) : value_(v) {}
+    GeData(const BaseContainer& v) : value_(host::ContainerValue(v)) {}
     // A copy of data, stored under the custom type id type.
     GeData(Int32 type, const CustomDataType& data)
         : value_(host::CustomValue(type, data.Clone())) {}
@@ -86,6 +107,8 @@ public:
     String GetString() const;
     Filename GetFilename() const;
     BaseTime GetTime() const;
+    // The container held; an empty one when this holds none.
+    BaseContainer GetContainer() const;
     // The link held, or null when this holds no link.
     const BaseLink* GetBaseLink() const { return std::get_if<BaseLink>(&value_); }
     // The link's target resolved in doc (see BaseLink::GetLink); null without a link.
@@ -100,6 +123,6 @@ public:
 
 private:
     std::variant<std::monostate, Int32, Float, Vector, Matrix, String, Filename, BaseTime, BaseLink,
-                 host::CustomValue>
+                 host::CustomValue, host::ContainerValue>
         value_;
 };

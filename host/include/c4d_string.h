@@ -13,6 +13,9 @@ public:
     String(std::string text) : text_(std::move(text)) {}
     String(std::string_view text) : text_(text) {}
 
+    // The decimal text of v.
+    static String IntToString(Int32 v) { return String(std::to_string(v)); }
+
     Int32 GetLength() const { return static_cast<Int32>(text_.size()); }
     bool IsEmpty() const { return text_.empty(); }
     // Character at pos, or 0 outside the string.

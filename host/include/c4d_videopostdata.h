@@ -106,3 +106,7 @@ public:
 // description names the description resource. False when the id is taken or g is null.
 Bool RegisterVideoPostPlugin(Int32 id, const String& str, Int32 info, DataAllocator* g,
                              const String& description, Int32 disklevel, Int32 priority);
+// The R18 edition's form of the call, with a trailing pointer the host reserves (pass null).
+Bool RegisterVideoPostPlugin(Int32 id, const String& str, Int32 info, DataAllocator* g,
+                             const String& description, Int32 disklevel, Int32 priority,
+                             void* reserved);

@@ -84,7 +84,7 @@ public:
         JsonObject(root, "", "a scene");
         JsonOnlyKeys(root, "",
                      {"format", "version", "name", "time", "environment", "ambient", "shaders",
-                      "render", "objects", "renderCamera"});
+                      "render", "objects", "renderCamera", "active"});
         if (root.contains("format") && JsonString(root, "format", "") != "ovrin360-scene")
             throw JsonProblem{"", "\"format\" must be \"ovrin360-scene\""};
         if (root.contains("version") &&
@@ -134,6 +134,13 @@ public:
                 throw JsonProblem{"", "\"renderCamera\" names " + Quoted(path) +
                                           ", which is no object"};
             doc_->GetRenderBaseDraw()->SetSceneCamera(cam);
+        }
+        if (root.contains("active")) {
+            const std::string path = JsonString(root, "active", "");
+            auto* op = dynamic_cast<BaseObject*>(FindScenePath(doc_.get(), path));
+            if (!op)
+                throw JsonProblem{"", "\"active\" names " + Quoted(path) + ", which is no object"};
+            doc_->SetActiveObject(op);
         }
         for (const FileLink& l : links_) {
             std::string error;

@@ -85,6 +85,8 @@ public:
 
         if (const BaseObject* cam = doc_->GetRenderBaseDraw()->GetSceneCamera(doc_))
             root["renderCamera"] = PathOf(cam);
+        if (const BaseObject* op = doc_->GetActiveObject())
+            root["active"] = PathOf(op);
         return root;
     }
 

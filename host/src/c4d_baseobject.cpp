@@ -2,6 +2,7 @@
 
 #include "c4d_basetag.h"
 #include "node_access.h"
+#include "plugin_registry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,8 @@ BaseObject::~BaseObject() {
 }
 
 BaseObject* BaseObject::Alloc(Int32 type) {
+    if (host::AllocationRefused(type))
+        return nullptr;
     if (type == Ocamera)
         return new CameraObject();
     auto* op = new BaseObject(type);

@@ -5,6 +5,8 @@
 #include "node_alloc.h"
 
 BaseTag* BaseTag::Alloc(Int32 type) {
+    if (host::AllocationRefused(type))
+        return nullptr;
     if (const host::PluginEntry* e = host::FindPlugin(type, host::PluginKind::Tag)) {
         BaseTag* tag = new BaseTag(type);
         if (e->info & TAG_EXPRESSION) {

@@ -1,5 +1,7 @@
 #include "c4d_gedata.h"
 
+#include "c4d_basecontainer.h"
+
 #include "ge_math.h"
 
 namespace {
@@ -22,6 +24,23 @@ bool host::CustomValue::operator==(const CustomValue& o) const {
     return data_->IsEqual(*o.data_);
 }
 
+host::ContainerValue::ContainerValue(const BaseContainer& bc)
+    : bc_(std::make_unique<BaseContainer>(bc)) {}
+host::ContainerValue::ContainerValue(const ContainerValue& o)
+    : bc_(std::make_unique<BaseContainer>(*o.bc_)) {}
+host::ContainerValue& host::ContainerValue::operator=(const ContainerValue& o) {
+    if (this != &o)
+        bc_ = std::make_unique<BaseContainer>(*o.bc_);
+    return *this;
+}
+host::ContainerValue::ContainerValue(ContainerValue&&) noexcept = default;
+host::ContainerValue& host::ContainerValue::operator=(ContainerValue&&) noexcept = default;
+host::ContainerValue::~ContainerValue() = default;
+
+bool host::ContainerValue::operator==(const ContainerValue& o) const {
+    return *bc_ == *o.bc_;
+}
+
 Int32 GeData::GetType() const {
     return std::visit(Overload{[](std::monostate) { return Int32(DA_NIL); },
                                [](Int32) { return Int32(DA_LONG); },
@@ -32,7 +51,8 @@ Int32 GeData::GetType() const {
                                [](const Filename&) { return Int32(DA_FILENAME); },
                                [](const BaseTime&) { return Int32(DA_TIME); },
                                [](const BaseLink&) { return Int32(DA_ALIASLINK); },
-                               [](const host::CustomValue& c) { return c.GetType(); }},
+                               [](const host::CustomValue& c) { return c.GetType(); },
+                               [](const host::ContainerValue&) { return Int32(DA_CONTAINER); }},
                       value_);
 }
 
@@ -70,6 +90,11 @@ Filename GeData::GetFilename() const {
 
 BaseTime GeData::GetTime() const {
     return getOr<BaseTime>(value_);
+}
+
+BaseContainer GeData::GetContainer() const {
+    const host::ContainerValue* c = std::get_if<host::ContainerValue>(&value_);
+    return c ? c->Get() : BaseContainer();
 }
 
 BaseList2D* GeData::GetLink(const BaseDocument* doc, Int32 instanceOf) const {

@@ -4,6 +4,7 @@
 #include "c4d_console.h"
 #include "c4d_resource.h"
 #include "host_events.h"
+#include "plugin_registry.h"
 #include "resources.h"
 
 namespace {
@@ -115,6 +116,7 @@ void CallCommand(Int32 id, Int32 subid) {
             return;
         }
     }
+    host::RunCommand(id, subid); // a command a plug-in registered runs on the active document
 }
 
 GEMB_R GeOutString(const String& str, Int32 flags) {

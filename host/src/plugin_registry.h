@@ -3,6 +3,7 @@
 #pragma once
 
 #include "c4d_basebitmap.h"
+#include "c4d_commanddata.h"
 #include "c4d_nodedata.h"
 #include "c4d_string.h"
 
@@ -21,9 +22,11 @@ struct PluginEntry {
     DataAllocator* alloc = nullptr;
     String description;               // the description resource's name
     std::unique_ptr<BaseBitmap> icon; // the registration's own copy, or null
+    String iconFile;                  // the file the icon came from (an AutoBitmap's), or empty
+    String help;                      // a command's help text
     Int32 disklevel = 0;
     Int32 priority = 0;
-    void* object = nullptr; // an object handed over at registration (commands), not owned here
+    std::unique_ptr<CommandData> command; // a command's object, owned by the host from then on
 };
 
 // Adds entry; false when its id is not positive or already registered.
@@ -35,5 +38,27 @@ const PluginEntry* FindPlugin(Int32 id, PluginKind kind);
 std::vector<const PluginEntry*> ListPlugins();
 // Forgets every registration (tests; the host itself never unregisters).
 void ClearPlugins();
+
+// Runs the command registered under id on the active document: its Execute, or for a sub-id
+// other than 0 its ExecuteSubID. False when no command has that id or the command failed.
+Bool RunCommand(Int32 id, Int32 subid = 0);
+
+// The name of the file an AutoBitmap loaded bmp from; empty for other bitmaps.
+String IconFileOf(const BaseBitmap* bmp);
+
+// Test hooks, so the plug-in's failure paths can be run: the host refuses a chosen registration
+// or allocation as it would when it runs out of memory or finds an id taken.
+// The next registration under id fails.
+void FailRegistration(Int32 id);
+// Every allocation of a node of type (BaseObject::Alloc, BaseTag::Alloc) fails.
+void FailAllocation(Int32 type);
+// The nth NewObjClear from now (1: the next one) gives null.
+void FailObjectAllocation(Int32 nth);
+// Back to allocating and registering everything.
+void ClearFailures();
+// True (and the failure used up) when the registration of id is to fail.
+Bool RegistrationRefused(Int32 id);
+// True when nodes of type are not to be allocated.
+Bool AllocationRefused(Int32 type);
 
 } // namespace host

@@ -1,36 +1,32 @@
-// Plug-in start, messages and end, and the registration of every plug-in object.
+// Plug-in start, messages and end, and the registration of the render effect and the tag.
 #include "c4d_plugin.h"
 
 #include "Ovrin360CamVP.h"
 #include "OvrinTag/OvrinTag.h"
-#include "c4d_basebitmap.h"
+#include "c4d_autobitmap.h"
 #include "c4d_general.h"
 #include "c4d_resource.h"
 #include "c4d_tagdata.h"
 #include "ovrin/ovrin_console.h"
 #include "ovrin/ovrin_plugin_ids.h"
-
-#include <memory>
+#include "registrations.h"
 
 namespace {
 
-// An icon from the plug-in's resource folder; the registration takes its own copy.
-std::unique_ptr<BaseBitmap> loadIcon(const char* file) {
-    auto icon = std::make_unique<BaseBitmap>();
-    if (icon->Init(GeGetPluginResourcePath() + Filename(file)) != IMAGERESULT_OK)
-        icon->FlushAll();
-    return icon;
-}
-
 constexpr Int32 videoPostInfo = 32;
-constexpr Int32 tagInfo = 9; // visible + expression
+constexpr Int32 tagInfo = TAG_VISIBLE | TAG_EXPRESSION; // 9
 
 } // namespace
 
 Bool RegisterOvrin360Cam() {
     const String name = GeLoadString(IDS_OVRIN360CAM);
+#if OVRIN_EDITION >= 20
     const Bool result = RegisterVideoPostPlugin(ID_OVRIN360CAMVP, name, videoPostInfo,
                                                 Ovrin360CamVP::Alloc, "Ovrin360Cam", 0, 0);
+#else
+    const Bool result = RegisterVideoPostPlugin(ID_OVRIN360CAMVP, name, videoPostInfo,
+                                                Ovrin360CamVP::Alloc, "Ovrin360Cam", 0, 0, nullptr);
+#endif
     OvrinPrintf("Version %s (%s) %s", OVRIN_VERSION, OVRIN_BUILD,
                 result ? "is ready!" : "failed to load!");
     return result;
@@ -38,14 +34,13 @@ Bool RegisterOvrin360Cam() {
 
 Bool RegisterOvrinTag() {
     const String name = GeLoadString(IDS_OVRINTAG);
-    const auto icon = loadIcon("ovrintag.tif");
-    return RegisterTagPlugin(ID_OVRINTAG, name, tagInfo, OvrinTag::Alloc, "OvrinTag", icon.get(),
-                             0);
+    const AutoBitmap icon("ovrintag.tif");
+    return RegisterTagPlugin(ID_OVRINTAG, name, tagInfo, OvrinTag::Alloc, "OvrinTag", icon, 0);
 }
 
 Bool PluginStart() {
-    // In registration order; the first failure stops the rest.
-    for (Bool (*registration)() : {RegisterOvrin360Cam, RegisterOvrinTag}) {
+    // The first failure stops the rest; what was registered stays registered.
+    for (Bool (*registration)() : pluginRegistrations) {
         if (!registration())
             return false;
     }

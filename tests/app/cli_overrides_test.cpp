@@ -75,7 +75,9 @@ TEST_F(Overrides, ALinkGivenWithSetReachesTheSavedSceneLikeALinkInTheFile) {
     int checked = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> args = {"create", "fulldome", "two.json", "-o", "out.json"};
+        // The command sets up "On", whose new tag comes first.
+        std::vector<std::string> args = {"create",   "fulldome", "two.json",  "-o",
+                                         "out.json", "--select", "objects[1]"};
         for (const std::string& set : c.sets)
             args.insert(args.end(), {"--set", set});
         Succeed(args);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <unistd.h>
 
@@ -18,6 +19,21 @@ bool WriteRgbImage(const std::string& path, int width, int height, const std::ve
     const OIIO::ImageSpec spec(width, height, 3, OIIO::TypeDesc::FLOAT);
     return out->open(path, spec) && out->write_image(OIIO::TypeDesc::FLOAT, rgb.data()) &&
            out->close();
+}
+
+bool ReadRgbaImage(const std::string& path, int& width, int& height, std::vector<float>& rgba) {
+    auto in = OIIO::ImageInput::open(path);
+    if (!in)
+        return false;
+    const OIIO::ImageSpec& spec = in->spec();
+    width = spec.width;
+    height = spec.height;
+    rgba.assign(size_t(width) * size_t(height) * 4, 1.0f);
+    const int channels = std::min(spec.nchannels, 4);
+    // Each pixel's channels land at the start of its 4-float slot.
+    return in->read_image(0, 0, 0, channels, OIIO::TypeDesc::FLOAT, rgba.data(),
+                          4 * sizeof(float)) &&
+           in->close();
 }
 
 std::string TempImagePath(const std::string& name) {
