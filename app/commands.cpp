@@ -6,6 +6,7 @@
 #include "document_render.h"
 #include "frame_range.h"
 #include "option_values.h"
+#include "pad_command.h"
 #include "plugin_session.h"
 #include "preset_commands.h"
 #include "progress.h"
@@ -91,6 +92,14 @@ Commands::Commands(CLI::App& cli) {
     rays_->add_option("--pass", pass_, "Only this pass");
     addCommon(rays_, common_, false);
 
+    viewport_ = cli.add_subcommand("viewport", "Draw the editor view with every tag's drawing");
+    viewport_->add_option("scene", scene_, "Scene file (JSON)");
+    viewport_->add_option("-o,--output", output_, "Output image")->required();
+    viewport_->add_option("--size", size_, "Picture size WxH (default 1280x720)");
+    viewport_->add_option("--from", from_, "Place the view's camera at X,Y,Z (with --to)");
+    viewport_->add_option("--to", to_, "Point the view's camera at X,Y,Z (with --from)");
+    addCommon(viewport_, common_, true);
+
     plugins_ = cli.add_subcommand("plugins", "List the plug-in objects the module registers");
     addCommon(plugins_, common_, false);
 
@@ -102,6 +111,8 @@ Commands::Commands(CLI::App& cli) {
     manual_ = cli.add_subcommand("manual", "Open the user manual");
     addCommon(manual_, common_, false);
 
+    padOptions_ = std::make_unique<PadOptions>();
+    pad_ = AddPadCommand(cli, *padOptions_, common_);
     describe_ = cli.add_subcommand(
         "describe",
         "Print the attribute view of the render camera's Ovrin tag or the render effect");
@@ -121,6 +132,8 @@ Commands::Commands(CLI::App& cli) {
     addCommon(press_, common_, false);
 }
 
+Commands::~Commands() = default;
+
 std::optional<CliError> Commands::Run() {
     // The host's message boxes and questions, on the command line.
     ConsoleDialogs dialogs(yes_ ? GivenAnswer::Yes : no_ ? GivenAnswer::No : GivenAnswer::None);
@@ -136,6 +149,10 @@ std::optional<CliError> Commands::Run() {
         return CreateCommand(preset_, scene_, output_, select_, common_);
     if (rays_->parsed())
         return RunRays();
+    if (viewport_->parsed())
+        return RunViewport();
+    if (pad_->parsed())
+        return RunPadCommand(*pad_, *padOptions_, common_);
     if (examples_->parsed())
         return ExamplesCommand(example_, output_, common_);
     if (manual_->parsed())
@@ -234,6 +251,10 @@ std::optional<CliError> Commands::RunReproject() {
 
 std::optional<CliError> Commands::RunRays() {
     return RaysCommand(scene_, preset_, size_, pixels_, pass_, common_);
+}
+
+std::optional<CliError> Commands::RunViewport() {
+    return ViewportCommand(scene_, output_, size_, from_, to_, common_);
 }
 
 std::optional<CliError> Commands::RunDescribe() {

@@ -6,11 +6,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace app {
+
+struct PadOptions;
 
 struct CommonOptions {
     std::string edition = "r18";
@@ -18,6 +21,10 @@ struct CommonOptions {
     std::vector<std::string> sets;
 };
 
+// ovrin360 viewport: the editor view of the scene with its tags' drawing, written to output.
+std::optional<CliError> ViewportCommand(const std::string& scene, const std::string& output,
+                                        const std::string& size, const std::string& from,
+                                        const std::string& to, const CommonOptions& common);
 // `create PRESET [SCENE] -o OUT [--select PLACE]`: the preset's creation command on the scene.
 std::optional<CliError> CreateCommand(const std::string& preset, const std::string& scene,
                                       const std::string& output, const std::string& select,
@@ -48,6 +55,7 @@ std::optional<CliError> PressCommand(const std::string& scene, const std::string
 class Commands {
 public:
     explicit Commands(CLI::App& cli);
+    ~Commands();
     // Runs the chosen subcommand; the failure, if any.
     std::optional<CliError> Run();
 
@@ -55,6 +63,7 @@ private:
     std::optional<CliError> RunRender();
     std::optional<CliError> RunReproject();
     std::optional<CliError> RunRays();
+    std::optional<CliError> RunViewport();
     std::optional<CliError> RunDescribe();
     std::optional<CliError> RunPress();
     std::optional<CliError> RenderWithOptions(BaseDocument* doc, host::RenderJob job,
@@ -64,7 +73,9 @@ private:
     CLI::App* reproject_ = nullptr;
     CLI::App* create_ = nullptr;
     CLI::App* rays_ = nullptr;
+    CLI::App* viewport_ = nullptr;
     CLI::App* plugins_ = nullptr;
+    CLI::App* pad_ = nullptr;
     CLI::App* examples_ = nullptr;
     CLI::App* manual_ = nullptr;
     CLI::App* describe_ = nullptr;
@@ -78,6 +89,8 @@ private:
     int samples_ = 1;
     int pass_ = -1;
     std::vector<std::string> pixels_;
+    std::string from_, to_;
+    std::unique_ptr<PadOptions> padOptions_;
     std::vector<std::string> describeArgs_; // [SCENE] VIEW
     std::string key_;
     bool json_ = false, yes_ = false, no_ = false;

@@ -11,6 +11,7 @@
 #include "scene/scene_file.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 
 namespace app {
@@ -58,7 +59,7 @@ std::optional<CliError> ExamplesCommand(const std::string& name, const std::stri
     const std::map<Int32, std::string> entries = exampleEntries(command);
     if (name.empty()) {
         for (const auto& [id, label] : entries)
-            std::printf("%s\n", label.c_str());
+            std::printf("%d  %s\n", id, label.c_str());
         return std::nullopt;
     }
     if (output.empty())
@@ -67,7 +68,7 @@ std::optional<CliError> ExamplesCommand(const std::string& name, const std::stri
         return bad;
     std::string names;
     for (const auto& [id, label] : entries) {
-        if (label != name) {
+        if (label != name && label != name + ".json") {
             names += (names.empty() ? "" : ", ") + label;
             continue;
         }
@@ -93,9 +94,20 @@ std::optional<CliError> ManualCommand(const CommonOptions& common) {
         return error;
     platform_probe::clearOpenedDocuments();
     command->Execute(GetActiveDocument());
-    // This host has no document viewer of its own: it says what it was asked to open.
-    for (const std::string& path : platform_probe::openedDocuments())
-        std::printf("%s\n", path.c_str());
+    for (const platform_probe::OpenRequest& r : platform_probe::openRequests()) {
+        if (!std::filesystem::is_regular_file(r.path))
+            return CliError{"the manual \"" + r.path +
+                                "\" is missing: it was not built (scripts/deps.sh installs "
+                                "lowdown and groff, which typeset it)",
+                            exitRenderFailed};
+        // Where the desktop's viewer could not show it, the path is the answer.
+        if (r.opened)
+            std::fprintf(stderr, "opened %s\n", r.path.c_str());
+        else
+            std::fprintf(stderr, "ovrin360: could not open the manual: %s; it is here:\n",
+                         r.why.c_str());
+        std::printf("%s\n", r.path.c_str());
+    }
     return std::nullopt;
 }
 

@@ -57,10 +57,26 @@ std::optional<CliError> ParsePixel(const std::string& option, const std::string&
     return std::nullopt;
 }
 
+std::optional<CliError> ParsePoint(const std::string& option, const std::string& text, int& x,
+                                   int& y) {
+    if (!readIntPair(text, ',', x, y))
+        return notA(option, text, "X,Y (two whole numbers)");
+    return std::nullopt;
+}
+
 std::optional<CliError> ParseFrames(const std::string& option, const std::string& text, int& first,
                                     int& last) {
     if (!readIntPair(text, '-', first, last) || first > last)
         return notA(option, text, "A-B (two whole frame numbers, A <= B)");
+    return std::nullopt;
+}
+
+std::optional<CliError> ParsePoint(const std::string& option, const std::string& text, double& x,
+                                   double& y, double& z) {
+    const size_t at = text.find(',');
+    if (at == std::string::npos || !readNumber(text.substr(0, at), x) ||
+        !readPair(text.substr(at + 1), ',', y, z))
+        return notA(option, text, "X,Y,Z (three numbers)");
     return std::nullopt;
 }
 

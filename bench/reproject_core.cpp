@@ -26,6 +26,7 @@
 #include "ovrin/ovrin_plugin_ids.h"
 #include "panorama_loop.h"
 #include "plugin_registry.h"
+#include "plugin_start.h"
 #include "render_state.h"
 #include "video_post_calls.h"
 
@@ -43,20 +44,8 @@ namespace {
 using bench::domeSize;
 using bench::MakePanorama;
 
-// The plug-in registered as the host registers it at start-up, from the build's plug-in folder
-// (its res holds the strings and descriptions the tag and the effect load).
-bool StartPlugin() {
-    static const bool started = [] {
-        host::SetPluginPath(Filename(OVRIN_BENCH_PLUGIN_DIR));
-        return g_resource.Init() && PluginStart();
-    }();
-    return started;
-}
-
-struct DocumentFree {
-    void operator()(BaseDocument* doc) const { BaseDocument::Free(doc); }
-};
-using DocumentPtr = std::unique_ptr<BaseDocument, DocumentFree>;
+using bench::DocumentPtr;
+using bench::StartPlugin;
 
 // The document `ovrin360 reproject` builds: a new camera at the origin set up by the fulldome
 // command, rendering domeSize × domeSize, the environment image (if any) all around.

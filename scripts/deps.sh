@@ -10,6 +10,7 @@ packages=(
   libembree-dev libtbb-dev
   nlohmann-json3-dev libcli11-dev
   libcairo2-dev libfreetype-dev fonts-dejavu-core
+  lowdown groff   # the user manual: Markdown to groff ms, typeset as PDF
 )
 
 missing=()

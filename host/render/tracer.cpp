@@ -337,7 +337,7 @@ bool Tracer::Build(const RenderScene& scene, std::string& error) {
     return true;
 }
 
-Rgba Tracer::TraceGeometry(const Vector64& origin, const Vector64& dir) const {
+Rgba Tracer::TraceGeometry(const Vector64& origin, const Vector64& dir, double* distance) const {
     const Impl& im = *impl_;
     RTCIntersectContext context;
     rtcInitIntersectContext(&context);
@@ -359,6 +359,8 @@ Rgba Tracer::TraceGeometry(const Vector64& origin, const Vector64& dir) const {
     rtcIntersect1(im.scene, &context, &rh);
     if (rh.hit.geomID == RTC_INVALID_GEOMETRY_ID)
         return environment_.Look(origin, dir, toLight_);
+    if (distance)
+        *distance = double(rh.ray.tfar);
 
     // Two-sided: the normal faces the viewer.
     Vector64 normal = Vector64(rh.hit.Ng_x, rh.hit.Ng_y, rh.hit.Ng_z).GetNormalized();

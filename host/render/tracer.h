@@ -11,6 +11,7 @@
 #include "ge_vector.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,19 @@ public:
         if (environment_.image)
             return environment_.Look(origin, direction, toLight_);
         return environment_.Look(origin, direction / std::sqrt(len2), toLight_);
+    }
+
+    // Trace, also giving the distance along the unit direction to the surface hit (infinity
+    // where the ray sees the environment or nothing).
+    Rgba TraceWithDistance(const Vector64& origin, const Vector64& direction,
+                           double& distance) const {
+        distance = std::numeric_limits<double>::infinity();
+        const double len2 = direction.GetSquaredLength();
+        if (!(len2 > 0.0 && len2 <= maxSquaredLength))
+            return {};
+        if (hasGeometry_)
+            return TraceGeometry(origin, direction / std::sqrt(len2), &distance);
+        return Trace(origin, direction);
     }
 
     static constexpr int maxBatch = 32;
@@ -101,7 +115,9 @@ public:
 private:
     static constexpr double maxSquaredLength = 1.79769313486231570815e+308; // largest double
 
-    Rgba TraceGeometry(const Vector64& origin, const Vector64& dir) const;
+    // distance, when given, receives the hit's distance (left alone where nothing is hit).
+    Rgba TraceGeometry(const Vector64& origin, const Vector64& dir,
+                       double* distance = nullptr) const;
 
     Environment environment_;
     Vector64 toLight_{0, 1, 0}; // unit vector toward the light (the sky's sun)

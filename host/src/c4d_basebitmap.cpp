@@ -1,6 +1,7 @@
 #include "c4d_basebitmap.h"
 
 #include "image_file.h"
+#include "line_pixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,25 +108,10 @@ void BaseBitmap::SetPen(Int32 r, Int32 g, Int32 b) {
 }
 
 void BaseBitmap::Line(Int32 x1, Int32 y1, Int32 x2, Int32 y2) {
-    // Bresenham, both ends included.
-    const Int32 dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
-    const Int32 sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-    Int32 err = dx + dy;
-    for (;;) {
-        if (float* p = GetRGBA(x1, y1))
+    host::ForEachLinePixel(x1, y1, x2, y2, [this](Int32 x, Int32 y) {
+        if (float* p = GetRGBA(x, y))
             std::copy(pen_, pen_ + 3, p);
-        if (x1 == x2 && y1 == y2)
-            break;
-        const Int32 e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x1 += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y1 += sy;
-        }
-    }
+    });
 }
 
 void BaseBitmap::Clear(Int32 r, Int32 g, Int32 b) {

@@ -1,5 +1,7 @@
 #include "plugin_registry.h"
 
+#include "custom_guis.h"
+
 #include "c4d_tagdata.h"
 #include "c4d_videopostdata.h"
 
@@ -62,6 +64,7 @@ std::vector<const PluginEntry*> ListPlugins() {
 
 void ClearPlugins() {
     entries().clear();
+    ClearLibraries();
 }
 
 } // namespace host

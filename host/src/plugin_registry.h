@@ -36,7 +36,8 @@ const PluginEntry* FindPlugin(Int32 id);
 const PluginEntry* FindPlugin(Int32 id, PluginKind kind);
 // Every entry in the order of registration.
 std::vector<const PluginEntry*> ListPlugins();
-// Forgets every registration (tests; the host itself never unregisters).
+// Forgets every registration and installed library (tests; the host itself never
+// unregisters).
 void ClearPlugins();
 
 // Runs the command registered under id on the active document: its Execute, or for a sub-id

@@ -113,8 +113,13 @@ struct DescriptionParser {
             p.SetFloat(DESC_MAX, JsonNumber(e, "max", place));
         if (e.contains("step"))
             p.SetFloat(DESC_STEP, JsonNumber(e, "step", place));
-        if (e.contains("gui"))
-            p.SetInt32(DESC_CUSTOMGUI, JsonInt32(e, "gui", place));
+        if (e.contains("gui")) {
+            // A widget by its resource symbol ("XYPAD") or by its plug-in id.
+            if (e.at("gui").is_string())
+                p.SetString(DESC_CUSTOMGUI, String(JsonString(e, "gui", place)));
+            else
+                p.SetInt32(DESC_CUSTOMGUI, JsonInt32(e, "gui", place));
+        }
         if (e.contains("unit")) {
             const std::string u = JsonString(e, "unit", place);
             const auto unit = std::find_if(std::begin(unitNames), std::end(unitNames),

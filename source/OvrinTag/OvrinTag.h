@@ -53,6 +53,12 @@ public:
     // missing. Null without a document or render settings, or when it cannot be made.
     BaseVideoPost* GetOvrinVideoPost(BaseDocument* doc, Bool create);
 
+    // ---- Viewport ------------------------------------------------------------------------
+    // In the object pass, draws around the camera op the surface its lens covers and, with
+    // stereo on, the eyes for the preview direction. The view's draw state is as it was
+    // afterwards. Always true.
+    Bool Draw(BaseTag* tag, BaseObject* op, BaseDraw* bd, BaseDrawHelp* bh) override;
+
     // ---- Members -------------------------------------------------------------------------
     // Loads the icons and side images from the plug-in's resource folder; a missing or
     // unreadable file is logged and leaves its bitmap empty.

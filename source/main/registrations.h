@@ -12,12 +12,12 @@ Bool RegisterOvrinCreateCylindrical();
 Bool RegisterOvrinCreateCubemap();
 Bool RegisterOvrinCreateLittlePlanet();
 Bool RegisterOvrinTag();
+Bool RegisterOvrinXYPad();
 Bool RegisterOvrinManualCommand();
 Bool RegisterOvrinExamplesCommand();
 
-// In registration order: the render effect, the six creation commands, the tag, then the two
-// help commands. The XY pad widget's registration goes between the tag and the help commands
-// when the widget exists.
+// In registration order: the render effect, the six creation commands, the tag, the XY pad
+// widget, then the two help commands.
 inline constexpr Bool (*pluginRegistrations[])() = {
     RegisterOvrin360Cam,
     RegisterOvrinCreateFulldome,
@@ -27,6 +27,7 @@ inline constexpr Bool (*pluginRegistrations[])() = {
     RegisterOvrinCreateCubemap,
     RegisterOvrinCreateLittlePlanet,
     RegisterOvrinTag,
+    RegisterOvrinXYPad,
     RegisterOvrinManualCommand,
     RegisterOvrinExamplesCommand,
 };

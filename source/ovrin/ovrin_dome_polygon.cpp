@@ -1,5 +1,7 @@
 #include "ovrin_dome_polygon.h"
 
+#include "c4d_basedraw.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -179,3 +181,13 @@ void OvrinDomePolygon::makeCylinder(Float r, Float w, Float height, const Vector
     }
 }
 #endif
+
+void OvrinDomePolygon::drawWire(BaseDraw* bd) const {
+    for (size_t i = 0; i + 1 < lines.size(); i += 2)
+        bd->DrawLine(lines[i], lines[i + 1], 0);
+}
+
+void OvrinDomePolygon::drawMesh(BaseDraw* bd) const {
+    for (size_t i = 0; i + 3 < quadPoints.size(); i += 4)
+        bd->DrawPoly(&quadPoints[i], &quadColors[i], &quadNormals[i], 4, 0);
+}

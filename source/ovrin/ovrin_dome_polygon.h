@@ -8,6 +8,8 @@
 #include <array>
 #include <vector>
 
+class BaseDraw;
+
 class OvrinDomePolygon {
 public:
     // Sphere of radius over longitudes −π/2 ± fieldOfView/2 and latitudes latitudeMin..latitudeMax
@@ -26,6 +28,11 @@ public:
     // Appends one quad: its corners, color for each, and each corner's direction from the origin
     // as normal (made horizontal first when flatNormals is set).
     void addMeshQuad(const std::array<Vector, 4>& corners, const Vector& color, Bool flatNormals);
+
+    // Draw through bd in its current state (matrix, pen, transparency set by the caller): the
+    // wireframe's segments as lines, the skin's quads as polygons with their colours and normals.
+    void drawWire(BaseDraw* bd) const;
+    void drawMesh(BaseDraw* bd) const;
 
     // Curve and grid parameters from start to end: start, then the whole multiples of step
     // (counted from 0) above it, then end exactly. A start within 0.001 of a multiple steps a

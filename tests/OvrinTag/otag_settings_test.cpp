@@ -319,8 +319,9 @@ TEST_F(TagSettings, DescriptionNamesEveryParameter) {
         ++checked;
     }
     EXPECT_EQ(checked, 55); // 1000..1054
-    EXPECT_EQ(d.FindEntry(OVRINTAG_STEREO_PREVIEW_PAD)->properties.GetInt32(DESC_CUSTOMGUI),
-              ID_OVRINXYPAD);
+    // The pad is attached by the widget's resource symbol.
+    EXPECT_EQ(d.FindEntry(OVRINTAG_STEREO_PREVIEW_PAD)->properties.GetString(DESC_CUSTOMGUI),
+              String("XYPAD"));
 }
 
 TEST_F(TagSettings, DescriptionShowsTheProjectionsGroupAndTheNoticeWhileTheEffectIsOff) {

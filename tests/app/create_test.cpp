@@ -49,15 +49,22 @@ TEST_F(Create, EachPresetSetsUpTheDemoScenesSelectedCameraAndRendersThroughItsLe
         ASSERT_EQ(o.exitCode, 0) << errorLine(o);
         EXPECT_EQ(errorLine(o), "wrote " + scene);
 
-        // The demo selects its plain "Preset Camera", which now carries the command's tag; the
-        // demo's own tagged camera keeps its one tag, and no camera was added.
+        // The demo selects its plain "Preset Camera", which now carries the command's tag (and
+        // for the fulldome, the Protection tag its switch stands for); the demo's own tagged
+        // camera keeps its one tag, and no camera was added.
         const json saved = readJson(dir / scene);
         EXPECT_EQ(saved["active"], "objects[0]");
         const json& objects = saved["objects"];
         EXPECT_EQ(objects[0]["name"], "Preset Camera");
-        ASSERT_EQ(objects[0]["tags"].size(), 1u);
+        const bool fulldome = p.id == presets[0].id;
+        ASSERT_EQ(objects[0]["tags"].size(), fulldome ? 2u : 1u);
         EXPECT_EQ(objects[0]["tags"][0]["type"], "OvrinTag");
         EXPECT_EQ(objects[0]["tags"][0]["parameters"]["OVRINTAG_PRESET"], p.id);
+        EXPECT_EQ(objects[0]["tags"][0]["parameters"].value("OVRINTAG_PROTECT_CAMERA", false),
+                  fulldome);
+        if (fulldome) {
+            EXPECT_EQ(objects[0]["tags"][1]["type"], "protection");
+        }
         EXPECT_EQ(objects[1]["name"], "Camera");
         EXPECT_EQ(objects[1]["tags"].size(), 1u);
 
@@ -174,6 +181,7 @@ TEST_F(Create, PluginsListsEveryRegisteredObjectOfEitherEdition) {
         "1036110  command     Ovrin Cubemap Camera              ovrintag_skybox.tif",
         "1036687  command     Ovrin Little Planet Camera        ovrintag_fish.tif",
         "1035138  tag         Ovrin Tag                         ovrintag.tif",
+        "1036905  custom gui  XY Pad                            -",
         "1041519  command     Ovrin360Cam Manual                help.tif",
         "1041520  command     Ovrin360Cam Examples              c4dapp.tif",
     };

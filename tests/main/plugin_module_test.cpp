@@ -55,6 +55,7 @@ const Row rows[] = {
     {1036110, host::PluginKind::Command, "Ovrin Cubemap Camera", 0, "ovrintag_skybox.tif"},
     {1036687, host::PluginKind::Command, "Ovrin Little Planet Camera", 0, "ovrintag_fish.tif"},
     {1035138, host::PluginKind::Tag, "Ovrin Tag", 9, "ovrintag.tif"},
+    {1036905, host::PluginKind::CustomGui, "XY Pad", 2, ""},
     {1041519, host::PluginKind::Command, "Ovrin360Cam Manual", 0, "help.tif"},
     {1041520, host::PluginKind::Command, "Ovrin360Cam Examples", 0, "c4dapp.tif"},
 };

@@ -1,5 +1,8 @@
 #include "ovrin/ovrin_dome_polygon.h"
 
+#include "c4d_basedraw.h"
+#include "view_drawing.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -308,6 +311,51 @@ TEST(OvrinDomePolygon, DegenerateCylindersAreEmpty) {
         mesh.makeCylinder(100, c.w, c.height, yellow);
         expectEmpty(mesh);
     }
+}
+
+} // namespace
+
+namespace {
+
+// What the view recorded, in the current drawing matrix and state the caller set.
+TEST(OvrinDomePolygon, DrawsEverySegmentAsALineAndEveryQuadAsAPolygon) {
+    OvrinDomePolygon mesh;
+    mesh.makeSphere(70, 2 * PI, -PI / 2, PI / 2, yellow, false);
+    BaseDraw bd;
+    const Matrix frame = MatrixMove(Vector(1, 2, 3)) * MatrixRotX(0.5);
+    bd.SetMatrix_Matrix(nullptr, frame);
+    bd.SetTransparency(-240);
+    host::DrawingOf(bd).calls.clear();
+    mesh.drawWire(&bd);
+    mesh.drawMesh(&bd);
+    const std::vector<host::DrawCall>& calls = host::DrawingOf(bd).calls;
+    ASSERT_EQ(calls.size(), 190u + 703u);
+    for (size_t i = 0; i < 190; ++i) {
+        const host::DrawCall& c = calls[i];
+        ASSERT_EQ(c.op, host::DrawOp::Line) << i;
+        EXPECT_EQ(c.flags, 0);
+        EXPECT_EQ(c.points[0], mesh.lines[2 * i]);
+        EXPECT_EQ(c.points[1], mesh.lines[2 * i + 1]);
+        EXPECT_EQ(c.state.matrix, frame);
+    }
+    for (size_t q = 0; q < 703; ++q) {
+        const host::DrawCall& c = calls[190 + q];
+        ASSERT_EQ(c.op, host::DrawOp::Poly) << q;
+        EXPECT_EQ(c.flags, 0);
+        EXPECT_EQ(c.state.transparency, -240);
+        ASSERT_EQ(c.points.size(), 4u);
+        for (size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(c.points[k], mesh.quadPoints[4 * q + k]);
+            EXPECT_EQ(c.colors[k], mesh.quadColors[4 * q + k]);
+            EXPECT_EQ(c.normals[k], mesh.quadNormals[4 * q + k]);
+        }
+    }
+    // An empty mesh draws nothing.
+    host::DrawingOf(bd).calls.clear();
+    OvrinDomePolygon empty;
+    empty.drawWire(&bd);
+    empty.drawMesh(&bd);
+    EXPECT_TRUE(host::DrawingOf(bd).calls.empty());
 }
 
 } // namespace
