@@ -4,6 +4,7 @@
 #include "c4d_renderdata.h"
 #include "console_dialogs.h"
 #include "document_render.h"
+#include "frame_range.h"
 #include "option_checks.h"
 #include "option_values.h"
 #include "pad_command.h"
@@ -48,17 +49,27 @@ Commands::Commands(CLI::App& cli) {
     render_->add_option("-o,--output", output_, "Output image; '#' runs become the frame number")
         ->required();
     auto* frame = render_->add_option("--frame", frame_, "Render one frame");
-    render_->add_option("--frames", frames_, "Render frames A-B")->excludes(frame);
+    render_->add_option("--frames", frames_, "Render frames A-B (OUT needs a '#' run)")
+        ->excludes(frame);
+    render_->add_flag("--skip-existing", skipExisting_,
+                      "Leave frames whose output file exists alone");
     render_->add_option("--samples", samples_, "N × N samples per pixel")->check(CLI::Range(1, 64));
     addCommon(render_, common_, true);
 
     reproject_ = cli.add_subcommand("reproject", "Reproject an equirectangular image");
-    reproject_->add_option("image", image_, "Equirectangular image")->required();
+    reproject_
+        ->add_option("image", image_,
+                     "Equirectangular image; with --frames, '#' runs number the frames")
+        ->required();
     reproject_->add_option("--preset", preset_, "Lens preset: " + PresetNames())->required();
     reproject_->add_option("-o,--output", output_, "Output image")->required();
     reproject_->add_option("--size", size_, "Output size WxH (default: the preset's)");
     reproject_->add_option("--samples", samples_, "N × N samples per pixel")
         ->check(CLI::Range(1, 64));
+    reproject_->add_option("--frames", frames_,
+                           "Reproject frames A-B of a numbered sequence (IMAGE and OUT with '#')");
+    reproject_->add_flag("--skip-existing", skipExisting_,
+                         "Leave frames whose output file exists alone");
     addCommon(reproject_, common_, true);
 
     create_ = cli.add_subcommand(
@@ -162,8 +173,10 @@ std::optional<CliError> Commands::RenderWithOptions(BaseDocument* doc, host::Ren
     job.write.threads = common_.threads; // the PNG encoder's threads
     job.samplesPerAxis = samples_;
     job.output = output_;
+    job.skipExisting = skipExisting_;
     Progress progress(label);
     job.progress = [&progress](double f) { progress.Update(f); };
+    job.frameDone = [&progress](int done, int total) { progress.FramesDone(done, total); };
     host::RenderOutcome outcome;
     std::string error;
     const bool ok = host::RenderDocument(doc, job, outcome, error);
@@ -172,6 +185,8 @@ std::optional<CliError> Commands::RenderWithOptions(BaseDocument* doc, host::Ren
         return failure(error);
     for (const std::string& file : outcome.files)
         std::fprintf(stderr, "wrote %s\n", file.c_str());
+    if (outcome.skipped > 0)
+        std::fprintf(stderr, "left %d frame(s) alone: their files exist\n", outcome.skipped);
     return std::nullopt;
 }
 
@@ -183,6 +198,8 @@ std::optional<CliError> Commands::RunRender() {
     }
     if (render_->count("--frame"))
         job.firstFrame = job.lastFrame = frame_;
+    if (auto bad = CheckSequenceOutput(job.firstFrame, job.lastFrame, output_))
+        return bad;
     if (auto bad = CheckOutputFolder(output_))
         return bad;
     CliError error;
@@ -208,8 +225,15 @@ std::optional<CliError> Commands::RunReproject() {
         if (auto bad = ParseSize("--size", size_, width, height))
             return bad;
     }
-    if (!std::filesystem::is_regular_file(image_))
-        return failure("cannot read image \"" + image_ + "\": no such file");
+    host::RenderJob job;
+    if (!frames_.empty()) {
+        if (auto bad = ParseFrames("--frames", frames_, job.firstFrame, job.lastFrame))
+            return bad;
+        if (auto bad = CheckSequenceOutput(job.firstFrame, job.lastFrame, output_))
+            return bad;
+    }
+    if (auto bad = CheckReprojectInput(image_, !frames_.empty(), job.firstFrame))
+        return bad;
     if (auto bad = CheckOutputFolder(output_))
         return bad;
     CliError error;
@@ -219,7 +243,7 @@ std::optional<CliError> Commands::RunReproject() {
     DocumentPtr doc = ReprojectDocument(image_, *preset, width, height, error);
     if (!doc || !ApplyOverrides(doc.get(), common_.sets, error))
         return error;
-    return RenderWithOptions(doc.get(), host::RenderJob(), "reproject");
+    return RenderWithOptions(doc.get(), job, "reproject");
 }
 
 std::optional<CliError> Commands::RunRays() {

@@ -86,6 +86,7 @@ private:
     std::string scene_, output_, frames_, preset_, size_, image_, select_, example_;
     int frame_ = 0;
     bool frameGiven_ = false;
+    bool skipExisting_ = false;
     int samples_ = 1;
     int pass_ = -1;
     std::vector<std::string> pixels_;

@@ -7,6 +7,9 @@
 //                    effect's CreateRay for every sample, the environment lookup, the effect's
 //                    ExecutePixel and ExecuteLine hooks. The effect is opened for the frame and
 //                    the pass once, through the same call points the renderer uses.
+//   kept_loop        the same pass on a later frame of a sequence: the environment lookups the
+//                    first frame recorded repeated instead of calling the lens (the hooks still
+//                    run), as the renderer does while the lens work is unchanged.
 //   render_document  host::RenderDocument on the same document with no output file: the whole
 //                    frame through the renderer (set-up, call points, the pass and frame buffer
 //                    copies). It also reads the panorama, from an uncompressed float EXR in the
@@ -34,6 +37,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -69,7 +73,9 @@ DocumentPtr ReprojectDocument(const std::string& environment, std::string& error
     return doc;
 }
 
-void BM_RenderLoop(benchmark::State& state) {
+// The render loop of one pass; kept: the loop of a later frame of a sequence, which repeats the
+// environment lookups the first frame recorded instead of calling the lens.
+void RenderLoop(benchmark::State& state, bool kept) {
     std::string error;
     DocumentPtr doc = ReprojectDocument("", error);
     if (!doc) {
@@ -118,23 +124,35 @@ void BM_RenderLoop(benchmark::State& state) {
     // The per-pixel and per-line hooks the renderer hands the sampler.
     const bool pixelHook = info & VIDEOPOSTINFO_EXECUTEPIXEL;
     const bool lineHook = info & VIDEOPOSTINFO_EXECUTELINE;
+    auto pixelHookCall = [&](int x, int y, host::Rgba& pixel) {
+        if (!pixelHook)
+            return;
+        PixelPost pp = host::FinishedPixel(pixel, x, y);
+        lens->ExecutePixel(node, &pp, x, 0, 0);
+    };
+    auto lineHookCall = [&](int y) {
+        if (!lineHook)
+            return;
+        PixelPost pp =
+            host::CompleteRow(&frame.rgba[size_t(y) * size_t(domeSize) * 4], domeSize, y);
+        lens->ExecuteLine(node, &pp);
+    };
+    auto lensRay = [lens](Ray& ray, double x, double y) { host::CreateLensRay(lens, ray, x, y); };
+    std::vector<host::KeptTap> taps;
+    if (kept) { // the first frame, which records the lookups (not timed)
+        taps.resize(size_t(domeSize) * size_t(domeSize));
+        host::FrameExtras extras;
+        extras.kept = taps.data();
+        host::SampleFrame(threads, loop.tracer, 1, frame.rgba.data(), domeSize, domeSize, lensRay,
+                          pixelHookCall, lineHookCall, extras);
+    }
     for (auto _ : state) {
-        host::SampleFrame(
-            threads, loop.tracer, 1, frame,
-            [lens](Ray& ray, double x, double y) { host::CreateLensRay(lens, ray, x, y); },
-            [&](int x, int y, host::Rgba& pixel) {
-                if (!pixelHook)
-                    return;
-                PixelPost pp = host::FinishedPixel(pixel, x, y);
-                lens->ExecutePixel(node, &pp, x, 0, 0);
-            },
-            [&](int y) {
-                if (!lineHook)
-                    return;
-                PixelPost pp =
-                    host::CompleteRow(&frame.rgba[size_t(y) * size_t(domeSize) * 4], domeSize, y);
-                lens->ExecuteLine(node, &pp);
-            });
+        if (kept)
+            host::SampleKeptFrame(threads, taps.data(), *loop.tracer.EnvironmentImage(), 1,
+                                  frame.rgba.data(), domeSize, domeSize, pixelHookCall,
+                                  lineHookCall);
+        else
+            host::SampleFrame(threads, loop.tracer, 1, frame, lensRay, pixelHookCall, lineHookCall);
         benchmark::DoNotOptimize(frame.rgba.data());
         benchmark::ClobberMemory();
     }
@@ -200,8 +218,24 @@ void BM_RenderDocument(benchmark::State& state) {
 
 } // namespace
 
+void BM_RenderLoop(benchmark::State& state) {
+    RenderLoop(state, false);
+}
+
+void BM_KeptLoop(benchmark::State& state) {
+    RenderLoop(state, true);
+}
+
 BENCHMARK(BM_RenderLoop)
     ->Name("reproject_core/render_loop/threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_KeptLoop)
+    ->Name("reproject_core/kept_loop/threads")
     ->Arg(1)
     ->Arg(2)
     ->UseRealTime()

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config clang-format
   clang libclang-rt-14-dev   # the fuzz preset: clang with libFuzzer
   libgtest-dev libgmock-dev libbenchmark-dev
-  libopenimageio-dev openimageio-tools zlib1g-dev
+  libopenimageio-dev openimageio-tools zlib1g-dev libdeflate-dev
   libembree-dev libtbb-dev
   nlohmann-json3-dev libcli11-dev
   libcairo2-dev libfreetype-dev fonts-dejavu-core

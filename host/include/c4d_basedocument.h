@@ -18,6 +18,7 @@ class BaseThread;
 class RenderData;
 
 namespace host {
+class DocumentAnimation;
 class UndoStep;
 } // namespace host
 
@@ -118,10 +119,18 @@ public:
     Int32 GetUndoCount() const { return static_cast<Int32>(undoSteps_.size()); }
 
     // ---- Evaluation ------------------------------------------------------------------------
-    // Evaluates the document as the application does after every edit and frame change: runs
+    // Evaluates the document as the application does after every edit and frame change: with
+    // animation, first sets its animated values (key frames) for its current time; then runs
     // the Execute of every expression tag, by its priority's stage and value (ties in tree
-    // order), at the document's time. flags: EXECUTIONFLAGS. True unless a tag reports an error.
+    // order), at the document's time. flags: EXECUTIONFLAGS. True unless a tag reports an error
+    // or an animated value cannot be set.
     Bool ExecutePasses(BaseThread* bt, Bool animation, Bool expressions, Bool caches, Int32 flags);
+
+    // Host-internal: the key-frame animation a scene file gave the document (null: none).
+    const host::DocumentAnimation* GetAnimation() const { return animation_.get(); }
+    void SetAnimation(std::shared_ptr<const host::DocumentAnimation> animation) {
+        animation_ = std::move(animation);
+    }
 
 private:
     friend struct host::NodeAccess;
@@ -141,6 +150,7 @@ private:
     Int32 undoDepth_ = 0;
     std::unique_ptr<host::UndoStep> openStep_;
     std::vector<std::unique_ptr<host::UndoStep>> undoSteps_;
+    std::shared_ptr<const host::DocumentAnimation> animation_;
 };
 
 // The document the user works in; null when there is none. The host application sets it.

@@ -8,15 +8,22 @@
 #include "c4d_renderdata.h"
 #include "c4d_tagdata.h"
 #include "c4d_videopostdata.h"
+#include "document_animation.h"
 #include "document_scene.h"
+#include "environment_frames.h"
 #include "frame_sampler.h"
 #include "ge_math.h"
+#include "lens_reuse.h"
 #include "pinhole_camera.h"
 #include "render_state.h"
 #include "video_post_calls.h"
 
+#include <OpenImageIO/imageio.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -52,20 +59,37 @@ public:
     bool Run(RenderOutcome& outcome, std::string& error) {
         if (!Prepare(error))
             return false;
-        if (!DocumentToRenderScene(*doc_, scene_, error) || !tracer_.Build(scene_, error))
-            return false;
+        // The frames to render: with skipExisting, those whose file is not there yet.
+        std::vector<int> frames;
+        for (int frame = job_.firstFrame; frame <= job_.lastFrame; ++frame) {
+            std::error_code ec;
+            if (job_.skipExisting && !job_.output.empty() &&
+                std::filesystem::exists(ExpandFrameNumber(job_.output, frame), ec)) {
+                ++outcome.skipped;
+                continue;
+            }
+            frames.push_back(frame);
+        }
+        const int total = job_.lastFrame - job_.firstFrame + 1;
+        if (job_.frameDone && outcome.skipped > 0)
+            job_.frameDone(outcome.skipped, total);
+        if (frames.empty())
+            return true;
         RenderThreads threads(job_.threads);
         if (!threads.Error().empty()) {
             error = threads.Error();
             return false;
         }
-        Call(VIDEOPOSTCALL_FRAMESEQUENCE, true, 0);
-        bool ok = true;
-        const int frames = job_.lastFrame - job_.firstFrame + 1;
-        for (int i = 0; i < frames && ok; ++i)
-            ok = RenderFrame(threads, job_.firstFrame + i, i, frames, outcome, error);
+        // The codecs' own threads (OpenEXR's) stay within the job's threads too.
+        if (job_.threads > 0) {
+            OIIO::attribute("threads", job_.threads);
+            OIIO::attribute("exr_threads", job_.threads);
+        }
+        Call(VIDEOPOSTCALL_FRAMESEQUENCE, true, job_.firstFrame);
+        const bool ok = RenderFrames(threads, frames, total, outcome, error);
         Call(VIDEOPOSTCALL_FRAMESEQUENCE, false, job_.lastFrame);
         outcome.passes = passes_;
+        outcome.reusedPasses = reusedPasses_;
         return ok;
     }
 
@@ -197,11 +221,127 @@ private:
             e.data->Execute(e.node, &vps);
     }
 
-    bool RenderFrame(RenderThreads& threads, int frame, int index, int frames,
-                     RenderOutcome& outcome, std::string& error) {
-        doc_->SetTime(BaseTime(frame, fps_ > 0 ? fps_ : 1.0));
+    // A frame on its way to its file (its pixels are the outcome's last frame).
+    struct FrameWrite {
+        int frame = 0;
+        std::string path;
+        std::unique_ptr<ImageFileWriter> writer;
+    };
+
+    // Renders frames in order. While frame N renders, the threads also read frame N + 1's
+    // panorama (for a sequence of panoramas) and write frame N − 1's file, so the codecs' time
+    // hides behind the render's; at most three frames are in memory at once. Frames before a
+    // failing one are all written.
+    bool RenderFrames(RenderThreads& threads, const std::vector<int>& frames, int total,
+                      RenderOutcome& outcome, std::string& error) {
+        EnvironmentFrames environment(DocumentEnvironmentImage(*doc_));
+        std::shared_ptr<const ImagePixels> image, nextImage;
+        if (!environment.Load(frames.front(), image, error))
+            return false;
+        FrameWrite previous;
+        const int count = int(frames.size());
+        int done = outcome.skipped;
+        // Finishes the previous frame's file; false with the error when it cannot be written.
+        auto finishPrevious = [&]() {
+            if (!previous.writer)
+                return true;
+            const bool written = previous.writer->Finish(error);
+            previous.writer.reset();
+            if (!written)
+                return false;
+            outcome.files.push_back(previous.path);
+            if (job_.frameDone)
+                job_.frameDone(++done, total);
+            return true;
+        };
+        // Writes the previous frame's file now, on all the threads.
+        auto flushPrevious = [&]() {
+            if (previous.writer)
+                threads.ForEach(previous.writer->Parts(),
+                                [&](int part) { previous.writer->WritePart(part); });
+            return finishPrevious();
+        };
+        for (int i = 0; i < count; ++i) {
+            const int frame = frames[size_t(i)];
+            std::string why;
+            if (!EvaluateFrame(frame, image, why)) {
+                if (flushPrevious())
+                    error = why;
+                return false;
+            }
+            // The side work: reading the next panorama (one piece), writing the last frame.
+            const bool readNext = environment.PerFrame() && i + 1 < count;
+            std::string readError;
+            bool readOk = true;
+            const int writeParts = previous.writer ? previous.writer->Parts() : 0;
+            FrameExtras extras;
+            extras.sideItems = (readNext ? 1 : 0) + writeParts;
+            extras.sideRun = [&](int item) {
+                if (readNext && item == 0) {
+                    readOk = environment.Load(frames[size_t(i + 1)], nextImage, readError);
+                    return;
+                }
+                previous.writer->WritePart(item - (readNext ? 1 : 0));
+            };
+            ImagePixels pixels;
+            RenderFrame(threads, frame, i, count, extras, pixels);
+            if (!finishPrevious())
+                return false;
+            if (!WriteLater(frame, std::move(pixels), outcome, previous, error))
+                return false;
+            if (job_.output.empty() && job_.frameDone)
+                job_.frameDone(++done, total);
+            if (!readOk) {
+                // The frames before the missing one are all written before the error.
+                if (flushPrevious())
+                    error = readError;
+                return false;
+            }
+            if (readNext)
+                image = std::move(nextImage);
+        }
+        return flushPrevious();
+    }
+
+    // Keeps frame's pixels as the outcome's last frame (where they stay until the next frame's
+    // turn, so the file's writer may read them) and, with an output, opens write's file. False
+    // with the error when the file cannot be opened.
+    bool WriteLater(int frame, ImagePixels pixels, RenderOutcome& outcome, FrameWrite& write,
+                    std::string& error) {
+        write = FrameWrite();
+        write.frame = frame;
+        outcome.lastFrame = std::move(pixels);
+        if (job_.output.empty())
+            return true;
+        write.path = ExpandFrameNumber(job_.output, frame);
+        auto writer = std::make_unique<ImageFileWriter>();
+        if (!writer->Open(write.path, outcome.lastFrame, job_.write, error))
+            return false;
+        write.writer = std::move(writer);
+        return true;
+    }
+
+    // Sets the document to frame's time, runs its animation and evaluates it, and makes the
+    // scene the tracer sees with image as the environment.
+    bool EvaluateFrame(int frame, const std::shared_ptr<const ImagePixels>& image,
+                       std::string& error) {
+        // Frame N of the render is frame N of the document's own time line.
+        const BaseTime time(frame, doc_->GetFps() > 0 ? doc_->GetFps() : 1);
+        doc_->SetTime(time);
+        if (const DocumentAnimation* animation = doc_->GetAnimation()) {
+            if (!animation->Animate(*doc_, time, error))
+                return false;
+        }
         // The scene as it stands at this frame: every expression evaluated at its time.
-        doc_->ExecutePasses(nullptr, true, true, true, EXECUTIONFLAGS_RENDER);
+        doc_->ExecutePasses(nullptr, false, true, true, EXECUTIONFLAGS_RENDER);
+        CollectRenderScene(*doc_, scene_);
+        scene_.environment.image = image;
+        return tracer_.Build(scene_, error);
+    }
+
+    // Renders frame into pixels; extras' side work shares the threads with its first pass.
+    void RenderFrame(RenderThreads& threads, int frame, int index, int frames,
+                     const FrameExtras& extras, ImagePixels& pixels) {
         Call(VIDEOPOSTCALL_FRAME, true, frame);
         // Each pass renders straight into its buffer; a single pass becomes the frame as it is.
         std::vector<std::unique_ptr<BaseBitmap>> passImages;
@@ -210,7 +350,8 @@ private:
             VPBuffer passBuffer(width_, height_, 4);
             render_.SetBuffer(&passBuffer);
             Call(VIDEOPOSTCALL_RENDER, true, frame, pass);
-            SamplePass(threads, passBuffer.Data(), index * passes_ + pass, frames * passes_);
+            SamplePass(threads, passBuffer.Data(), pass, index * passes_ + pass, frames * passes_,
+                       pass == 0 ? extras : FrameExtras());
             Call(VIDEOPOSTCALL_RENDER, false, frame, pass);
             render_.SetBuffer(nullptr);
             if (passes_ == 1) {
@@ -228,20 +369,13 @@ private:
         Call(VIDEOPOSTCALL_FRAME, false, frame);
         render_.SetBuffer(nullptr);
 
-        outcome.lastFrame.width = width_;
-        outcome.lastFrame.height = height_;
-        outcome.lastFrame.rgba = frameBuffer.TakePixels();
+        pixels.width = width_;
+        pixels.height = height_;
+        pixels.rgba = frameBuffer.TakePixels();
         if (!alpha_) {
-            for (size_t i = 3; i < outcome.lastFrame.rgba.size(); i += 4)
-                outcome.lastFrame.rgba[i] = 1.0f;
+            for (size_t i = 3; i < pixels.rgba.size(); i += 4)
+                pixels.rgba[i] = 1.0f;
         }
-        if (job_.output.empty())
-            return true;
-        const std::string path = ExpandFrameNumber(job_.output, frame);
-        if (!WriteImageFile(path, outcome.lastFrame, job_.write, error))
-            return false;
-        outcome.files.push_back(path);
-        return true;
     }
 
     // The lens effect merges the passes; when it declines, the first pass is the frame.
@@ -262,8 +396,11 @@ private:
         bitmapToBuffer(ok ? *merged : *passImages.front(), frame);
     }
 
-    // Renders one pass into pixels (width_ × height_ float RGBA).
-    void SamplePass(RenderThreads& threads, float* pixels, int passNumber, int passTotal) {
+    // Renders one pass into pixels (width_ × height_ float RGBA). When every ray sees only the
+    // environment image, the pass's lookups are kept, and repeated on later frames whose lens
+    // work is unchanged (lens_reuse.h).
+    void SamplePass(RenderThreads& threads, float* pixels, int pass, int passNumber, int passTotal,
+                    FrameExtras extras) {
         std::vector<const Effect*> pixelHooks, lineHooks;
         for (const Effect& e : effects_) {
             if (e.info & VIDEOPOSTINFO_EXECUTEPIXEL)
@@ -293,20 +430,39 @@ private:
             }
             reportRow();
         };
+        const int n = std::clamp(job_.samplesPerAxis, 1, maxSamplesPerAxis);
+        const size_t samples = size_t(width_) * size_t(height_) * size_t(n) * size_t(n);
+        if (tracer_.SeesOnlyImage()) {
+            std::vector<const BaseList2D*> effectNodes;
+            for (const Effect& e : effects_)
+                effectNodes.push_back(e.node);
+            const ImagePixels& image = *tracer_.EnvironmentImage();
+            const LensKey key = MakeLensKey(*doc_, lens_ ? RenderCamera(doc_) : camera_,
+                                            render_.GetRenderData(), effectNodes, image);
+            if (const KeptTap* taps = kept_.Find(pass, key, samples)) {
+                SampleKeptFrame(threads, taps, image, n, pixels, width_, height_, pixelHook,
+                                lineHook, extras);
+                ++reusedPasses_;
+                if (job_.progress)
+                    job_.progress(double(passNumber + 1) / double(passTotal));
+                return;
+            }
+            extras.kept = kept_.Record(pass, key, samples);
+        }
         if (lens_) {
             VideoPostData* lens = lens_->data;
             SampleFrame(
-                threads, tracer_, job_.samplesPerAxis, pixels, width_, height_,
+                threads, tracer_, n, pixels, width_, height_,
                 [lens](Ray& ray, double x, double y) { CreateLensRay(lens, ray, x, y); }, pixelHook,
-                lineHook);
+                lineHook, extras);
         } else {
             const Matrix64 mg = camera_->GetMg();
             const double focal = camera_->GetDataInstance()->GetFloat(CAMERA_FOCUS, 36.0);
             const int w = width_, h = height_;
             SampleFrame(
-                threads, tracer_, job_.samplesPerAxis, pixels, width_, height_,
+                threads, tracer_, n, pixels, width_, height_,
                 [&](Ray& ray, double x, double y) { PinholeRay(mg, focal, w, h, x, y, ray); },
-                pixelHook, lineHook);
+                pixelHook, lineHook, extras);
         }
         if (job_.progress)
             job_.progress(double(passNumber + 1) / double(passTotal));
@@ -322,6 +478,8 @@ private:
     Tracer tracer_;
     Int32 width_ = 0, height_ = 0;
     int passes_ = 1;
+    KeptLensWork kept_;
+    int reusedPasses_ = 0;
     bool alpha_ = true;
     double fps_ = 30;
 };

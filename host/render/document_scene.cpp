@@ -63,7 +63,7 @@ BaseObject* RenderCamera(BaseDocument* doc) {
     return linked ? linked : FirstOvrinTagCamera(doc->GetFirstObject());
 }
 
-bool DocumentToRenderScene(const BaseDocument& doc, RenderScene& scene, std::string& error) {
+void CollectRenderScene(const BaseDocument& doc, RenderScene& scene) {
     scene = RenderScene();
     bool lightFound = false;
     collect(doc.GetFirstObject(), scene, lightFound);
@@ -71,10 +71,19 @@ bool DocumentToRenderScene(const BaseDocument& doc, RenderScene& scene, std::str
     if (const GeData* ambient = bc.GetDataPointer(DOCUMENT_AMBIENT))
         scene.ambient = Vector32(ambient->GetVector());
     scene.environment.gridSpacing = bc.GetFloat(DOCUMENT_ENVIRONMENT_GRID, 100.0);
-    const String image = bc.GetFilename(DOCUMENT_ENVIRONMENT_IMAGE).GetString();
-    if (!image.IsEmpty() && !LoadEnvironmentImage(image.GetStdString(), scene.environment, error))
-        return false;
-    return true;
+}
+
+std::string DocumentEnvironmentImage(const BaseDocument& doc) {
+    return doc.GetDataInstance()
+        ->GetFilename(DOCUMENT_ENVIRONMENT_IMAGE)
+        .GetString()
+        .GetStdString();
+}
+
+bool DocumentToRenderScene(const BaseDocument& doc, RenderScene& scene, std::string& error) {
+    CollectRenderScene(doc, scene);
+    const std::string image = DocumentEnvironmentImage(doc);
+    return image.empty() || LoadEnvironmentImage(image, scene.environment, error);
 }
 
 } // namespace host

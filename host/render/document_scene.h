@@ -45,4 +45,11 @@ BaseObject* RenderCamera(BaseDocument* doc);
 // False, with one sentence naming the file, when the environment image cannot be read.
 bool DocumentToRenderScene(const BaseDocument& doc, RenderScene& scene, std::string& error);
 
+// DocumentToRenderScene without reading the environment image: scene.environment.image is left
+// empty (the caller reads it, from DocumentEnvironmentImage).
+void CollectRenderScene(const BaseDocument& doc, RenderScene& scene);
+// The document's environment image file name; empty for the procedural sky. '#' runs in its file
+// name stand for the frame number (ExpandFrameNumber), for a sequence of panoramas.
+std::string DocumentEnvironmentImage(const BaseDocument& doc);
+
 } // namespace host

@@ -8,6 +8,8 @@
 #include "ge_vector.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -78,13 +80,18 @@ struct EquirectTap {
     float tx, ty; // weights of the x1 column and the y1 row
 };
 
-// The texels of a bilinear lookup between texel centres. Column i's centre sits at
-// u = (i + ½)/w and row j's at v = (j + ½)/h, as photographs, stitchers and image tools place
+// The texels of a bilinear lookup, by column and row, and the weights between them.
+struct EquirectTexels {
+    int x0, x1, y0, y1;
+    float tx, ty; // weights of the x1 column and the y1 row
+};
+
+// The texels of a bilinear lookup between texel centres in a w × h image. Column i's centre sits
+// at u = (i + ½)/w and row j's at v = (j + ½)/h, as photographs, stitchers and image tools place
 // them. u wraps around, so a lookup beyond the last column's centre blends it with the first
 // (the panorama's seam); v clamps to the first and last rows' centres (the poles). Any u and v
 // are safe, NaN included.
-inline EquirectTap EquirectTapAt(const ImagePixels& image, float u, float v) {
-    const int w = image.width, h = image.height;
+inline EquirectTexels EquirectTexelsAt(int w, int h, float u, float v) {
     if (!(u >= 0.0f && u <= 1.0f)) { // off the usual range: wrap it (NaN and ±∞ become 0)
         u -= std::floor(u);
         if (!(u >= 0.0f && u < 1.0f))
@@ -104,9 +111,54 @@ inline EquirectTap EquirectTapAt(const ImagePixels& image, float u, float v) {
     const int y0 = int(fy);
     const float ty = fy - float(y0);
     const int y1 = y0 + 1 < h ? y0 + 1 : y0;
-    return {
-        image.Pixel(x0, y0), image.Pixel(x1, y0), image.Pixel(x0, y1), image.Pixel(x1, y1), tx, ty};
+    return {x0, x1, y0, y1, tx, ty};
 }
+
+inline EquirectTap EquirectTapAt(const ImagePixels& image, float u, float v) {
+    const EquirectTexels t = EquirectTexelsAt(image.width, image.height, u, v);
+    return {image.Pixel(t.x0, t.y0),
+            image.Pixel(t.x1, t.y0),
+            image.Pixel(t.x0, t.y1),
+            image.Pixel(t.x1, t.y1),
+            t.tx,
+            t.ty};
+}
+
+// A lookup kept for later frames of the same size (12 bytes): the (x0, y0) texel's index in the
+// image, with the other three told by two flags, and the weights. Images of at most
+// maxTexels texels.
+struct KeptTap {
+    static constexpr std::uint32_t noSample = 1u << 31; // the ray saw nothing
+    static constexpr std::uint32_t wraps = 1u << 30;    // x1 is column 0 (x0 the last column)
+    static constexpr std::uint32_t clamps = 1u << 29;   // y1 is y0 (the last row)
+    static constexpr std::uint32_t indexBits = clamps - 1;
+    static constexpr std::size_t maxTexels = clamps;
+
+    std::uint32_t texel = noSample;
+    float tx = 0, ty = 0;
+
+    static KeptTap From(const EquirectTexels& t, int w) {
+        KeptTap k;
+        k.texel = std::uint32_t(std::size_t(t.y0) * std::size_t(w) + std::size_t(t.x0)) |
+                  (t.x1 != t.x0 + 1 ? wraps : 0u) | (t.y1 == t.y0 ? clamps : 0u);
+        k.tx = t.tx;
+        k.ty = t.ty;
+        return k;
+    }
+    // The lookup's texels in image (which has the size the tap was made for).
+    EquirectTap In(const ImagePixels& image) const {
+        const float* base = image.rgba.data();
+        const std::size_t i00 = texel & indexBits;
+        const std::size_t i10 = texel & wraps ? i00 + 1 - std::size_t(image.width) : i00 + 1;
+        const std::size_t down = texel & clamps ? 0 : std::size_t(image.width);
+        return {base + 4 * i00,
+                base + 4 * i10,
+                base + 4 * (i00 + down),
+                base + 4 * (i10 + down),
+                tx,
+                ty};
+    }
+};
 
 inline Rgba BlendTap(const EquirectTap& t) {
     float out[4];

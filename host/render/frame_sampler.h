@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 #if defined(__SSE__) || defined(_M_X64)
@@ -56,6 +57,33 @@ inline void FinishStreamedStores() {
 #endif
 }
 
+// What else a frame's render does on its threads.
+struct FrameExtras {
+    // Pieces of other work (reading the next frame, writing the last) that share the render
+    // threads with the frame: items 0 … sideItems − 1 of run go out first, then the rows.
+    int sideItems = 0;
+    std::function<void(int)> sideRun;
+    // Where the environment lookups of the frame's samples go (width · height · samplesPerAxis²
+    // of them, in pixel order, each pixel's samples in order), for a tracer that SeesOnlyImage;
+    // null: not kept.
+    KeptTap* kept = nullptr;
+};
+
+// How a frame's samples add up and its pixels are stored.
+struct FrameSampling {
+    int n;         // samples per axis, held to 1 … maxSamplesPerAxis
+    float weight;  // of each sample in its pixel
+    bool streamed; // pixels stored with streaming stores (see StorePixel)
+
+    FrameSampling(int samplesPerAxis, const float* pixels, int width, int height)
+        : n(samplesPerAxis < 1
+                ? 1
+                : (samplesPerAxis > maxSamplesPerAxis ? maxSamplesPerAxis : samplesPerAxis)),
+          weight(1.0f / float(n * n)),
+          streamed(size_t(width) * size_t(height) * 4 * sizeof(float) > streamedFrameBytes &&
+                   reinterpret_cast<std::uintptr_t>(pixels) % 16 == 0) {}
+};
+
 struct NoPixelHook {
     void operator()(int, int, Rgba&) const {}
 };
@@ -78,15 +106,14 @@ struct NoLineHook {
 template <typename Camera, typename PixelHook = NoPixelHook, typename LineHook = NoLineHook>
 void SampleFrame(RenderThreads& threads, const Tracer& tracer, int samplesPerAxis,
                  float* const pixels, int width, int height, Camera&& camera,
-                 PixelHook&& pixelHook = {}, LineHook&& lineHook = {}) {
-    const int n = samplesPerAxis < 1
-                      ? 1
-                      : (samplesPerAxis > maxSamplesPerAxis ? maxSamplesPerAxis : samplesPerAxis);
+                 PixelHook&& pixelHook = {}, LineHook&& lineHook = {},
+                 const FrameExtras& extras = {}) {
     if (!pixels || width <= 0 || height <= 0)
         return;
-    const float weight = 1.0f / float(n * n);
-    const bool streamed = size_t(width) * size_t(height) * 4 * sizeof(float) > streamedFrameBytes &&
-                          reinterpret_cast<std::uintptr_t>(pixels) % 16 == 0;
+    const FrameSampling sampling(samplesPerAxis, pixels, width, height);
+    const int n = sampling.n;
+    const float weight = sampling.weight;
+    const bool streamed = sampling.streamed;
     // The sub-sample offsets, worked out once rather than divided out for every ray.
     double offsets[maxSamplesPerAxis];
     for (int i = 0; i < n; ++i)
@@ -120,7 +147,9 @@ void SampleFrame(RenderThreads& threads, const Tracer& tracer, int samplesPerAxi
             }
             // A ray with zero origin and direction is no sample; any ray with a zero direction
             // comes back as colour 0, alpha 0.
-            tracer.TraceBatch(rays, count, colors);
+            tracer.TraceBatch(
+                rays, count, colors,
+                extras.kept ? extras.kept + (size_t(y) * size_t(total) + size_t(first)) : nullptr);
             for (int k = 0; k < count; ++k) {
                 sum += colors[k];
                 if (++traceSample < n * n)
@@ -138,13 +167,68 @@ void SampleFrame(RenderThreads& threads, const Tracer& tracer, int samplesPerAxi
             FinishStreamedStores(); // the row is complete in memory for the line hook
         lineHook(y);
     };
-    // Work goes out in blocks of rows; each row's line hook runs as soon as that row is done.
+    ForEachRowBlock(threads, height, extras, renderRow);
+}
+
+// Work goes out in blocks of rows, after the side work; each row's line hook runs as soon as
+// that row is done.
+template <typename RenderRow>
+void ForEachRowBlock(RenderThreads& threads, int height, const FrameExtras& extras,
+                     RenderRow& renderRow) {
     constexpr int blockRows = 4;
-    threads.ForEach((height + blockRows - 1) / blockRows, [&](int block) {
+    const int side = extras.sideRun ? extras.sideItems : 0;
+    threads.ForEach(side + (height + blockRows - 1) / blockRows, [&](int item) {
+        if (item < side) {
+            extras.sideRun(item);
+            return;
+        }
+        const int block = item - side;
         const int end = (block + 1) * blockRows < height ? (block + 1) * blockRows : height;
         for (int y = block * blockRows; y < end; ++y)
             renderRow(y);
     });
+}
+
+// SampleFrame again for a frame whose camera, lens and size are those of the frame the lookups
+// in kept were recorded for (FrameExtras::kept), over image, an environment of the size they
+// were made for: the same pixels, bit for bit, as the camera would give, without the camera.
+// The pixel and line hooks run as in SampleFrame.
+template <typename PixelHook = NoPixelHook, typename LineHook = NoLineHook>
+void SampleKeptFrame(RenderThreads& threads, const KeptTap* kept, const ImagePixels& image,
+                     int samplesPerAxis, float* const pixels, int width, int height,
+                     PixelHook&& pixelHook = {}, LineHook&& lineHook = {},
+                     const FrameExtras& extras = {}) {
+    if (!pixels || width <= 0 || height <= 0)
+        return;
+    const FrameSampling sampling(samplesPerAxis, pixels, width, height);
+    const int n = sampling.n;
+    const float weight = sampling.weight;
+    const bool streamed = sampling.streamed;
+    const size_t perPixel = size_t(n) * size_t(n);
+    auto renderRow = [&](int y) {
+        const KeptTap* tap = kept + size_t(y) * size_t(width) * perPixel;
+        // The texels a few samples ahead are fetched while these are blended.
+        constexpr int ahead = 16;
+        const KeptTap* rowEnd = tap + size_t(width) * perPixel;
+        for (int x = 0; x < width; ++x) {
+            Rgba sum;
+            for (size_t s = 0; s < perPixel; ++s, ++tap) {
+                if (tap + ahead < rowEnd && !(tap[ahead].texel & KeptTap::noSample)) {
+                    const EquirectTap next = tap[ahead].In(image);
+                    __builtin_prefetch(next.p00);
+                    __builtin_prefetch(next.p01);
+                }
+                sum += tap->texel & KeptTap::noSample ? Rgba() : BlendTap(tap->In(image));
+            }
+            Rgba pixel = sum * weight;
+            pixelHook(x, y, pixel);
+            StorePixel(pixels + (size_t(y) * size_t(width) + size_t(x)) * 4, pixel, streamed);
+        }
+        if (streamed)
+            FinishStreamedStores();
+        lineHook(y);
+    };
+    ForEachRowBlock(threads, height, extras, renderRow);
 }
 
 template <typename Camera, typename PixelHook = NoPixelHook, typename LineHook = NoLineHook>

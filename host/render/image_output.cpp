@@ -3,6 +3,7 @@
 #include "png_writer.h"
 
 #include <OpenImageIO/imageio.h>
+#include <OpenImageIO/parallel.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -178,18 +179,51 @@ std::string ExpandFrameNumber(const std::string& path, Int32 frame) {
     return out;
 }
 
-bool WriteImageFile(const std::string& path, const ImagePixels& image,
-                    const ImageWriteOptions& options, std::string& error) {
-    const std::string what = "cannot write image \"" + path + "\": ";
+struct ImageFileWriter::State {
+    std::string path, what; // what: the start of every error line
+    std::filesystem::path target, tmp;
+    const ImagePixels* image = nullptr;
+    const FileFormat* format = nullptr;
+    OIIO::TypeDesc type = OIIO::TypeDesc::FLOAT;
+    std::unique_ptr<PngEncoder> png;
+    std::string reason; // why the one part of an OpenImageIO write failed
+    bool written = false;
+    bool finished = false;
+
+    bool Fail(const std::string& why, std::string& error) {
+        std::error_code ignored;
+        std::filesystem::remove(tmp, ignored);
+        error = what + Replace(why, tmp.string(), path);
+        finished = true;
+        return false;
+    }
+};
+
+ImageFileWriter::ImageFileWriter() = default;
+
+ImageFileWriter::~ImageFileWriter() {
+    if (state_ && !state_->finished) {
+        std::error_code ignored;
+        std::filesystem::remove(state_->tmp, ignored);
+    }
+}
+
+bool ImageFileWriter::Open(const std::string& path, const ImagePixels& image,
+                           const ImageWriteOptions& options, std::string& error) {
+    state_.reset();
+    auto st = std::make_unique<State>();
+    st->path = path;
+    st->what = "cannot write image \"" + path + "\": ";
+    const std::string& what = st->what;
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) {
         error = what + "the image has no pixels";
         return false;
     }
-    const std::filesystem::path target(path);
-    const FileFormat* format = FormatFor(target);
+    st->target = std::filesystem::path(path);
+    const FileFormat* format = FormatFor(st->target);
     if (!format) {
-        error = what + "unknown file type \"" + target.extension().string() +
+        error = what + "unknown file type \"" + st->target.extension().string() +
                 "\" (use .exr, .png, .tif or .jpg)";
         return false;
     }
@@ -204,56 +238,116 @@ bool WriteImageFile(const std::string& path, const ImagePixels& image,
     } else if (format->integer) {
         type = OIIO::TypeDesc::UINT8;
     }
-
     const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+        st->target.has_parent_path() ? st->target.parent_path() : std::filesystem::path(".");
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         error = what + "the folder \"" + folder.string() + "\" does not exist";
         return false;
     }
-
-    const std::filesystem::path tmp = TemporaryPath(target);
-    auto fail = [&](const std::string& reason) {
-        std::error_code ignored;
-        std::filesystem::remove(tmp, ignored);
-        error = what + Replace(reason, tmp.string(), path);
-        return false;
-    };
-
-    std::vector<std::uint8_t> samples8;
-    std::vector<std::uint16_t> samples16;
-    const void* pixels = image.rgba.data();
-    OIIO::stride_t pixelBytes = 4 * sizeof(float); // float files take the RGBA as it stands
-    if (type == OIIO::TypeDesc::UINT8) {
-        samples8 = Quantised<std::uint8_t>(image, format->channels, format->unassociated);
-        pixels = samples8.data();
-        pixelBytes = format->channels;
-    } else if (type == OIIO::TypeDesc::UINT16) {
-        samples16 = Quantised<std::uint16_t>(image, format->channels, format->unassociated);
-        pixels = samples16.data();
-        pixelBytes = format->channels * 2;
-    }
-    std::string reason;
+    st->tmp = TemporaryPath(st->target);
+    st->image = &image;
+    st->format = format;
+    st->type = type;
     if (format->png) {
-        // Our own encoder: it compresses bands of rows on several threads (png_writer.h).
+        // Our own encoder: bands of rows compressed as separate parts (png_writer.h), each row
+        // quantised as its band needs it.
         PngImage png;
         png.width = image.width;
         png.height = image.height;
         png.channels = format->channels;
         png.bits = type == OIIO::TypeDesc::UINT16 ? 16 : 8;
-        png.samples = pixels;
-        if (!WritePngFile(tmp.string(), png, options.threads, reason))
-            return fail(reason);
-    } else if (!WriteThroughOiio(tmp.string(), *format, image.width, image.height, type, pixels,
-                                 pixelBytes, reason)) {
-        return fail(reason);
+        const ImagePixels* pixels = &image;
+        const int channels = format->channels, width = image.width;
+        if (png.bits == 8) {
+            png.row = [pixels, channels, width](int y, std::uint8_t* out) {
+                const float* in = pixels->Pixel(0, y);
+                channels == 3 ? QuantiseInto<std::uint8_t, 3, true>(in, size_t(width), out)
+                              : QuantiseInto<std::uint8_t, 4, true>(in, size_t(width), out);
+            };
+        } else {
+            png.row = [pixels, channels, width](int y, std::uint8_t* out) {
+                const size_t count = size_t(width) * size_t(channels);
+                std::vector<std::uint16_t> samples(count);
+                const float* in = pixels->Pixel(0, y);
+                channels == 3
+                    ? QuantiseInto<std::uint16_t, 3, true>(in, size_t(width), samples.data())
+                    : QuantiseInto<std::uint16_t, 4, true>(in, size_t(width), samples.data());
+                for (size_t i = 0; i < count; ++i) { // big-endian, as PNG stores them
+                    out[2 * i] = std::uint8_t(samples[i] >> 8);
+                    out[2 * i + 1] = std::uint8_t(samples[i]);
+                }
+            };
+        }
+        st->png = std::make_unique<PngEncoder>(std::move(png));
     }
-    SyncFile(tmp);
-    std::filesystem::rename(tmp, target, ec);
-    if (ec)
-        return fail(ec.message());
+    state_ = std::move(st);
     return true;
+}
+
+int ImageFileWriter::Parts() const {
+    if (!state_)
+        return 0;
+    return state_->png ? state_->png->Bands() : 1;
+}
+
+void ImageFileWriter::WritePart(int part) {
+    State& st = *state_;
+    if (st.png) {
+        st.png->CompressBand(part);
+        return;
+    }
+    // Formats OpenImageIO writes: one part, the whole file.
+    const ImagePixels& image = *st.image;
+    const FileFormat& format = *st.format;
+    std::vector<std::uint8_t> samples8;
+    std::vector<std::uint16_t> samples16;
+    const void* pixels = image.rgba.data();
+    OIIO::stride_t pixelBytes = 4 * sizeof(float); // float files take the RGBA as it stands
+    if (st.type == OIIO::TypeDesc::UINT8) {
+        samples8 = Quantised<std::uint8_t>(image, format.channels, format.unassociated);
+        pixels = samples8.data();
+        pixelBytes = format.channels;
+    } else if (st.type == OIIO::TypeDesc::UINT16) {
+        samples16 = Quantised<std::uint16_t>(image, format.channels, format.unassociated);
+        pixels = samples16.data();
+        pixelBytes = format.channels * 2;
+    }
+    st.written = WriteThroughOiio(st.tmp.string(), format, image.width, image.height, st.type,
+                                  pixels, pixelBytes, st.reason);
+}
+
+bool ImageFileWriter::Finish(std::string& error) {
+    if (!state_) {
+        error = "no image file is being written";
+        return false;
+    }
+    State& st = *state_;
+    if (st.png) {
+        std::string reason;
+        if (!st.png->WriteFile(st.tmp.string(), reason))
+            return st.Fail(reason, error);
+    } else if (!st.written) {
+        return st.Fail(st.reason, error);
+    }
+    SyncFile(st.tmp);
+    std::error_code ec;
+    std::filesystem::rename(st.tmp, st.target, ec);
+    if (ec)
+        return st.Fail(ec.message(), error);
+    st.finished = true;
+    return true;
+}
+
+bool WriteImageFile(const std::string& path, const ImagePixels& image,
+                    const ImageWriteOptions& options, std::string& error) {
+    ImageFileWriter writer;
+    if (!writer.Open(path, image, options, error))
+        return false;
+    OIIO::parallel_for(
+        0, writer.Parts(), [&](int32_t part) { writer.WritePart(part); },
+        OIIO::paropt(options.threads > 0 ? options.threads : 0, OIIO::paropt::SplitDir::Y, 1));
+    return writer.Finish(error);
 }
 
 } // namespace host

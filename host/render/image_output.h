@@ -6,6 +6,7 @@
 
 #include "ge_types.h"
 
+#include <memory>
 #include <string>
 
 namespace host {
@@ -28,5 +29,29 @@ struct ImageWriteOptions {
 // error, and leaves no file behind.
 bool WriteImageFile(const std::string& path, const ImagePixels& image,
                     const ImageWriteOptions& options, std::string& error);
+
+// WriteImageFile in pieces of work, for a renderer that shares them out among its threads
+// beside other work: Open, then every part once (any threads, in any order), then Finish.
+// image must stay unchanged until Finish.
+class ImageFileWriter {
+public:
+    ImageFileWriter();
+    ~ImageFileWriter(); // removes the temporary of an unfinished write
+    ImageFileWriter(const ImageFileWriter&) = delete;
+    ImageFileWriter& operator=(const ImageFileWriter&) = delete;
+
+    // Checks the file type, the options and the folder; false with WriteImageFile's errors.
+    bool Open(const std::string& path, const ImagePixels& image, const ImageWriteOptions& options,
+              std::string& error);
+    int Parts() const;
+    void WritePart(int part);
+    // Completes the file and puts it in place; false with one sentence naming the file, and no
+    // file left behind.
+    bool Finish(std::string& error);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 } // namespace host

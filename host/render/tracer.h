@@ -71,10 +71,15 @@ public:
                std::abs(p.z) <= maxOriginCoordinate;
     }
 
+    // True when every ray sees only the environment image: its lookups can be kept (KeptTap).
+    bool SeesOnlyImage() const { return !hasGeometry_ && environment_.image != nullptr; }
+    const ImagePixels* EnvironmentImage() const { return environment_.image.get(); }
+
     // colors[k] = Trace(rays[k].p, rays[k].v) for k < count ≤ maxBatch, the same values;
     // environment lookups of the batch first find and prefetch all their texels, so their
-    // memory reads overlap.
-    void TraceBatch(const Ray* rays, int count, Rgba* colors) const {
+    // memory reads overlap. When SeesOnlyImage() and kept is not null, kept[k] gets ray k's
+    // lookup, so that a later frame of an image of the same size can repeat it without the ray.
+    void TraceBatch(const Ray* rays, int count, Rgba* colors, KeptTap* kept = nullptr) const {
         if (hasGeometry_ || !environment_.image) {
             for (int k = 0; k < count; ++k)
                 colors[k] = Trace(rays[k].p, rays[k].v);
@@ -95,9 +100,19 @@ public:
             const double len2 = rays[k].v.GetSquaredLength();
             if (!(len2 > 0.0 && len2 <= maxSquaredLength) || !UsableOrigin(rays[k].p)) {
                 taps[k].p00 = nullptr;
+                if (kept)
+                    kept[k] = KeptTap();
                 continue;
             }
-            taps[k] = EquirectTapAt(image, u[k], v[k]);
+            const EquirectTexels texels = EquirectTexelsAt(image.width, image.height, u[k], v[k]);
+            taps[k] = {image.Pixel(texels.x0, texels.y0),
+                       image.Pixel(texels.x1, texels.y0),
+                       image.Pixel(texels.x0, texels.y1),
+                       image.Pixel(texels.x1, texels.y1),
+                       texels.tx,
+                       texels.ty};
+            if (kept)
+                kept[k] = KeptTap::From(texels, image.width);
             // All four texels: a right neighbour lies on the next cache line one time in four.
             __builtin_prefetch(taps[k].p00);
             __builtin_prefetch(taps[k].p10);

@@ -12,6 +12,7 @@
 #include "plugin_registry.h"
 #include "scene_limits.h"
 #include "scene_params.h"
+#include "scene_tracks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -191,6 +192,13 @@ public:
             if (!SetPendingLink(l.link, doc_.get(), error))
                 throw JsonProblem{l.place, error};
         }
+        if (!tracks_->Empty()) {
+            doc_->SetAnimation(tracks_);
+            // The file's values at its current time, as the document shows them.
+            std::string error;
+            if (!tracks_->Animate(*doc_, doc_->GetTime(), error))
+                throw JsonProblem{"", error};
+        }
         return doc_.release();
     }
 
@@ -257,6 +265,11 @@ private:
             links_.push_back({std::move(l), place});
     }
 
+    void ReadTracks(const json& node, BaseList2D* target, const std::string& place) {
+        if (node.contains("tracks"))
+            tracks_->Read(target, node["tracks"], place);
+    }
+
     void Named(const json& node, BaseList2D* target, const std::string& place) {
         if (node.contains("name"))
             target->SetName(String(JsonString(node, "name", place)));
@@ -299,7 +312,7 @@ private:
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string at = JsonIndexed(place, "videoPosts", i);
             const json& v = JsonObject(list[i], at, "a video post");
-            JsonOnlyKeys(v, at, {"type", "name", "enabled", "parameters"});
+            JsonOnlyKeys(v, at, {"type", "name", "enabled", "parameters", "tracks"});
             const Int32 type = typeAt(v, at, "video post", [&](Int32 id, const std::string& name) {
                 return findPlugin(PluginKind::VideoPost, id, name, at);
             });
@@ -311,6 +324,7 @@ private:
             if (v.contains("enabled") && !JsonBool(v, "enabled", at))
                 vp->SetBit(BIT_VPDISABLED);
             ReadParameters(v, vp, at);
+            ReadTracks(v, vp, at);
         }
     }
 
@@ -323,7 +337,7 @@ private:
         JsonObject(o, place, "an object");
         JsonOnlyKeys(o, place,
                      {"type", "name", "position", "rotation", "scale", "renderMode", "editorMode",
-                      "parameters", "tags", "children"});
+                      "parameters", "tracks", "tags", "children"});
         const Int32 type = typeAt(o, place, "object", [](Int32 id, const std::string& name) {
             for (const ObjectKind& k : ObjectKinds()) {
                 if (id != 0 ? k.type == id : name == k.name)
@@ -346,6 +360,7 @@ private:
         if (o.contains("editorMode"))
             op->SetEditorMode(modeAt(o, "editorMode", place));
         ReadParameters(o, op.get(), place);
+        ReadTracks(o, op.get(), place);
         if (o.contains("tags")) {
             const json& list = JsonList(o, "tags", place);
             BaseTag* pred = nullptr;
@@ -366,7 +381,7 @@ private:
 
     BaseTag* ReadTag(const json& t, const std::string& place) {
         JsonObject(t, place, "a tag");
-        JsonOnlyKeys(t, place, {"type", "name", "parameters"});
+        JsonOnlyKeys(t, place, {"type", "name", "parameters", "tracks"});
         const Int32 type = typeAt(t, place, "tag", [&](Int32 id, const std::string& name) {
             if (id == Tprotection || (id == 0 && name == "protection"))
                 return Int32(Tprotection);
@@ -378,12 +393,14 @@ private:
                                          " (its initialisation failed)"};
         Named(t, tag.get(), place);
         ReadParameters(t, tag.get(), place);
+        ReadTracks(t, tag.get(), place);
         return tag.release();
     }
 
     std::string baseDir_;
     std::unique_ptr<BaseDocument> doc_;
     std::vector<FileLink> links_;
+    std::shared_ptr<SceneTracks> tracks_ = std::make_shared<SceneTracks>();
 };
 
 } // namespace

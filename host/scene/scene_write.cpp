@@ -12,6 +12,7 @@
 #include "json_file.h"
 #include "plugin_registry.h"
 #include "scene_params.h"
+#include "scene_tracks.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -57,7 +58,9 @@ class Writer {
 public:
     // folder: the folder the scene is saved in (file names are written relative to it), or
     // empty.
-    Writer(const BaseDocument* doc, std::string folder) : doc_(doc), folder_(std::move(folder)) {
+    Writer(const BaseDocument* doc, std::string folder)
+        : doc_(doc), folder_(std::move(folder)),
+          tracks_(dynamic_cast<const SceneTracks*>(doc->GetAnimation())) {
         ForEachScenePath(
             doc, [this](const BaseList2D* node, const std::string& path) { paths_[node] = path; });
     }
@@ -114,6 +117,14 @@ private:
         return it != paths_.end() ? it->second : std::string();
     }
 
+    void Tracks(ordered_json& out, const BaseList2D* node) const {
+        if (!tracks_)
+            return;
+        ordered_json tracks = tracks_->Write(node);
+        if (!tracks.empty())
+            out["tracks"] = std::move(tracks);
+    }
+
     static void Name(ordered_json& out, const BaseList2D* node) {
         if (!node->GetName().IsEmpty())
             out["name"] = node->GetName().GetStdString();
@@ -163,6 +174,7 @@ private:
             Name(v, vp);
             v["enabled"] = !vp->GetBit(BIT_VPDISABLED);
             Parameters(v, vp, JsonIndexed(place, "videoPosts", i));
+            Tracks(v, vp);
             vps.push_back(std::move(v));
         }
         if (!vps.empty())
@@ -187,6 +199,7 @@ private:
         if (op->GetEditorMode() != MODE_UNDEF)
             out["editorMode"] = modeName(op->GetEditorMode());
         Parameters(out, op, place);
+        Tracks(out, op);
         ordered_json tags = ordered_json::array();
         size_t i = 0;
         for (const BaseTag* t = op->GetFirstTag(); t; t = t->GetNext(), ++i) {
@@ -195,6 +208,7 @@ private:
                 t->GetType() == Tprotection ? ordered_json("protection") : pluginType(t->GetType());
             Name(tag, t);
             Parameters(tag, t, JsonIndexed(place, "tags", i));
+            Tracks(tag, t);
             tags.push_back(std::move(tag));
         }
         if (!tags.empty())
@@ -210,6 +224,7 @@ private:
 
     const BaseDocument* doc_;
     std::string folder_;
+    const SceneTracks* tracks_;
     std::map<const BaseList2D*, std::string> paths_;
 };
 

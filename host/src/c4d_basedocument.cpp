@@ -3,8 +3,10 @@
 #include "c4d_basedraw.h"
 #include "c4d_baseobject.h"
 #include "c4d_basetag.h"
+#include "c4d_console.h"
 #include "c4d_renderdata.h"
 #include "c4d_tagdata.h"
+#include "document_animation.h"
 #include "plugin_registry.h"
 #include "undo.h"
 
@@ -211,10 +213,17 @@ Bool BaseDocument::DoUndo() {
 
 Bool BaseDocument::ExecutePasses(BaseThread* bt, Bool animation, Bool expressions, Bool caches,
                                  Int32 flags) {
-    (void)animation;
     (void)caches;
+    Bool ok = true;
+    if (animation && animation_) {
+        std::string error;
+        if (!animation_->Animate(*this, GetTime(), error)) {
+            GePrint(String(error));
+            ok = false;
+        }
+    }
     if (!expressions)
-        return true;
+        return ok;
     // Every expression tag with its stage and priority; evaluated by stage, then priority,
     // ties in tree order.
     struct Expression {
@@ -245,7 +254,6 @@ Bool BaseDocument::ExecutePasses(BaseThread* bt, Bool animation, Bool expression
     std::vector<BaseLink> links(expressionTags.size());
     for (size_t i = 0; i < expressionTags.size(); ++i)
         links[i].SetLink(expressionTags[i].tag);
-    Bool ok = true;
     for (size_t i = 0; i < expressionTags.size(); ++i) {
         auto* t = static_cast<BaseTag*>(links[i].GetLink(this, Tbase));
         if (!t)

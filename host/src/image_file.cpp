@@ -2,6 +2,7 @@
 
 #include "input_file.h"
 #include "library_noise.h"
+#include "png_reader.h"
 
 #include <OpenImageIO/imageio.h>
 
@@ -66,6 +67,22 @@ bool readImage(const std::string& path, ImagePixels& out, std::string& error, si
     if (!problem.empty()) {
         error = "cannot read image \"" + path + "\": " + problem;
         return false;
+    }
+    // Plain grey and RGB PNG files (what image sequences are made of) take the fast reader.
+    switch (ReadPlainPng(path, out, error)) {
+    case PngRead::Done:
+        if (size_t(out.width) * size_t(out.height) > maxPixels ||
+            (maxSide > 0 && (out.width > maxSide || out.height > maxSide))) {
+            error = "image \"" + path + "\" is too large (" + std::to_string(out.width) + " x " +
+                    std::to_string(out.height) + ")";
+            out = ImagePixels();
+            return false;
+        }
+        return true;
+    case PngRead::Failed:
+        return false;
+    case PngRead::NotTaken:
+        break;
     }
     LibraryNoise noise;
     auto in = OIIO::ImageInput::open(path);

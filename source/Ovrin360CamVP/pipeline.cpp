@@ -157,6 +157,9 @@ RENDERRESULT Ovrin360CamVP::Execute(BaseVideoPost* node, VideoPostStruct* vps) {
             StampOverlays(vps);
         break;
     case VIDEOPOSTCALL_FRAME:
+        // Key-framed lens settings (a field of view, an eye separation) take each frame's value.
+        if (vps->open && tagData)
+            PrepareLens(lens, *tagData, *node->GetDataInstance(), lens.stereoActive);
         if (!vps->open && publish.syphonEnabled && vps->render)
             C4DSyphonServer::Instance()->publishBuffer(vps->render->GetBuffer(VPBUFFER_RGBA, 0));
         break;

@@ -1,0 +1,217 @@
+#include "scene_tracks.h"
+
+#include "c4d_basedocument.h"
+#include "c4d_baseobject.h"
+#include "scene_params.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace host {
+
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+// The object transform tracks: name, and how a value is set.
+struct TransformTrack {
+    const char* name;
+    void (*set)(BaseObject& op, const Vector& v);
+};
+constexpr TransformTrack transformTracks[] = {
+    {"position", [](BaseObject& op, const Vector& v) { op.SetRelPos(v); }},
+    {"rotation", [](BaseObject& op, const Vector& v) { op.SetRelRot(v); }},
+    {"scale", [](BaseObject& op, const Vector& v) { op.SetRelScale(v); }},
+};
+
+const TransformTrack* findTransform(const std::string& key) {
+    for (const TransformTrack& t : transformTracks)
+        if (key == t.name)
+            return &t;
+    return nullptr;
+}
+
+// A key's frame: its name as a number ("24", "12.5", "-3").
+double frameOf(const std::string& name, const std::string& place) {
+    char* end = nullptr;
+    const double frame = name.empty() ? NAN : std::strtod(name.c_str(), &end);
+    if (!std::isfinite(frame) || !end || *end != '\0')
+        throw JsonProblem{place, "key " + Quoted(name) + " is not a frame number"};
+    return frame;
+}
+
+std::string frameName(double frame) {
+    if (frame == std::floor(frame) && std::fabs(frame) < 1e15)
+        return std::to_string((long long)frame);
+    return json(frame).dump();
+}
+
+// One value of the track: a number, or a list of three numbers for a vector.
+int readValue(const json& v, double* out, const std::string& frame, const std::string& place) {
+    if (v.is_number()) {
+        out[0] = v.get<double>();
+        return 1;
+    }
+    if (IsJsonVector(v)) {
+        const Vector vec = JsonToVector(v);
+        out[0] = vec.x, out[1] = vec.y, out[2] = vec.z;
+        return 3;
+    }
+    throw JsonProblem{place, "key " + Quoted(frame) +
+                                 " must be a number or a list of three numbers, not " +
+                                 JsonKind(v)};
+}
+
+json valueJson(const Track& track, const double* value) {
+    if (track.width == 1)
+        return value[0];
+    return json::array({value[0], value[1], value[2]});
+}
+
+// Writes value into the node: a transform of an object, else the parameter of the track's key
+// (straight into the container, as stored state).
+bool setValue(const Track& track, BaseList2D& node, const double* value, std::string& error) {
+    if (const TransformTrack* t = findTransform(track.key)) {
+        auto* op = dynamic_cast<BaseObject*>(&node);
+        if (op)
+            t->set(*op, Vector(value[0], value[1], value[2]));
+        return true;
+    }
+    return SetParameterFromJson(&node, track.key, valueJson(track, value), {"", false, nullptr},
+                                error);
+}
+
+} // namespace
+
+void TrackValueAt(const Track& track, double frame, double* out) {
+    const std::vector<TrackKey>& k = track.keys;
+    const int w = track.width;
+    if (k.empty()) {
+        std::fill(out, out + w, 0.0);
+        return;
+    }
+    if (!(frame > k.front().frame) || k.size() == 1) { // NaN holds the first key too
+        std::copy(k.front().value, k.front().value + w, out);
+        return;
+    }
+    if (frame >= k.back().frame) {
+        std::copy(k.back().value, k.back().value + w, out);
+        return;
+    }
+    // The segment [i, i + 1] holding frame.
+    const size_t i =
+        size_t(std::upper_bound(k.begin(), k.end(), frame,
+                                [](double f, const TrackKey& key) { return f < key.frame; }) -
+               k.begin()) -
+        1;
+    const TrackKey &a = k[i], &b = k[i + 1];
+    const double h = b.frame - a.frame, t = (frame - a.frame) / h;
+    if (track.interpolation == TrackInterpolation::Linear) {
+        for (int c = 0; c < w; ++c)
+            out[c] = a.value[c] + (b.value[c] - a.value[c]) * t;
+        return;
+    }
+    // Slopes at the keys, per frame: through the neighbours inside, flat at the ends.
+    auto slope = [&](size_t j, int c) {
+        if (j == 0 || j + 1 == k.size())
+            return 0.0;
+        return (k[j + 1].value[c] - k[j - 1].value[c]) / (k[j + 1].frame - k[j - 1].frame);
+    };
+    const double t2 = t * t, t3 = t2 * t;
+    const double h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = -2 * t3 + 3 * t2,
+                 h11 = t3 - t2;
+    for (int c = 0; c < w; ++c)
+        out[c] =
+            h00 * a.value[c] + h10 * h * slope(i, c) + h01 * b.value[c] + h11 * h * slope(i + 1, c);
+}
+
+bool SceneTracks::Animate(BaseDocument& doc, const BaseTime& time, std::string& error) const {
+    const double frame = time.Get() * double(doc.GetFps());
+    for (const Track& track : tracks_) {
+        BaseList2D* node = track.node.ForceGetLink();
+        if (!node)
+            continue; // the node was deleted
+        double value[3];
+        TrackValueAt(track, frame, value);
+        std::string why;
+        if (!setValue(track, *node, value, why)) {
+            error = "the track " + Quoted(track.key) + " of " +
+                    Quoted(node->GetName().GetStdString()) + " at frame " + frameName(frame) +
+                    ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+void SceneTracks::Read(BaseList2D* node, const json& tracks, const std::string& place) {
+    const std::string at = place.empty() ? "tracks" : place + ".tracks";
+    JsonObject(tracks, at, "\"tracks\"");
+    const bool isObject = dynamic_cast<BaseObject*>(node) != nullptr;
+    for (const auto& [name, body] : tracks.items()) {
+        const std::string trackPlace = at + "." + name;
+        JsonObject(body, trackPlace, "a track");
+        JsonOnlyKeys(body, trackPlace, {"interpolation", "keys"});
+        Track track;
+        track.node.SetLink(node);
+        track.key = name;
+        if (body.contains("interpolation")) {
+            const std::string how = JsonString(body, "interpolation", trackPlace);
+            if (how != "linear" && how != "smooth")
+                throw JsonProblem{trackPlace, "\"interpolation\" must be \"linear\" or "
+                                              "\"smooth\", not " +
+                                                  Quoted(how)};
+            track.interpolation =
+                how == "smooth" ? TrackInterpolation::Smooth : TrackInterpolation::Linear;
+        }
+        const json& keys = JsonObject(JsonMember(body, "keys", trackPlace), trackPlace, "\"keys\"");
+        if (keys.empty())
+            throw JsonProblem{trackPlace, "\"keys\" holds no key"};
+        const bool transform = findTransform(name) != nullptr;
+        if (transform && !isObject)
+            throw JsonProblem{trackPlace, "only objects have a " + Quoted(name)};
+        for (const auto& [frame, value] : keys.items()) {
+            TrackKey key;
+            key.frame = frameOf(frame, trackPlace);
+            const int width = readValue(value, key.value, frame, trackPlace);
+            if (transform && width != 3)
+                throw JsonProblem{trackPlace, "key " + Quoted(frame) + ": " + Quoted(name) +
+                                                  " takes a list of three numbers"};
+            if (!track.keys.empty() && width != track.width)
+                throw JsonProblem{trackPlace, "key " + Quoted(frame) +
+                                                  " is not of the same kind as the first key"};
+            track.width = width;
+            track.keys.push_back(key);
+        }
+        std::sort(track.keys.begin(), track.keys.end(),
+                  [](const TrackKey& a, const TrackKey& b) { return a.frame < b.frame; });
+        for (size_t i = 1; i < track.keys.size(); ++i)
+            if (track.keys[i].frame == track.keys[i - 1].frame)
+                throw JsonProblem{trackPlace,
+                                  "two keys at frame " + frameName(track.keys[i].frame)};
+        // A first write checks that the parameter exists and takes such values.
+        std::string error;
+        if (!setValue(track, *node, track.keys.front().value, error))
+            throw JsonProblem{trackPlace, error};
+        tracks_.push_back(std::move(track));
+    }
+}
+
+ordered_json SceneTracks::Write(const BaseList2D* node) const {
+    ordered_json out = ordered_json::object();
+    for (const Track& track : tracks_) {
+        if (track.node.ForceGetLink() != node)
+            continue;
+        ordered_json keys = ordered_json::object();
+        for (const TrackKey& k : track.keys)
+            keys[frameName(k.frame)] = valueJson(track, k.value);
+        out[track.key] = {{"interpolation",
+                           track.interpolation == TrackInterpolation::Smooth ? "smooth" : "linear"},
+                          {"keys", std::move(keys)}};
+    }
+    return out;
+}
+
+} // namespace host
