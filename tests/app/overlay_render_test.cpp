@@ -40,8 +40,8 @@ TEST_F(OverlayRender, EveryOverlayChangesOnlyTheCornersAndTheMasksRimOfAFulldome
                    "render.RENDERDATA_WIDTH=" + size, "--set", "render.RENDERDATA_HEIGHT=" + size})
                   .exitCode,
               0);
-    const Outcome off =
-        Run({"render", "dome.json", "-o", "off.exr", "--set", "vp.OVRINVP_DOME_OVERLAYS=false"});
+    const Outcome off = Run({"render", "dome.json", "-o", "off.exr", "--frame", "12", "--set",
+                             "vp.OVRINVP_DOME_OVERLAYS=false"});
     ASSERT_EQ(off.exitCode, 0) << errorLine(off);
     const std::string mask = std::string(OVRIN_TEST_PLUGIN_DIR) + "/res/dome_mask.png";
     const Outcome on = Run({"render",  "dome.json",

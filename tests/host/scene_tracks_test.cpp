@@ -43,10 +43,12 @@ TEST(SceneTracks, ValuesAtAndBetweenKeysAndHeldBeforeTheFirstAndAfterTheLast) {
     // the middle key's slope is (30 − 0)/20 = 1.5 a frame, the ends' 0; at t = ½ the Hermite
     // weights are ½, ⅛, ½, −⅛, so frame 5 gives ½·10 − ⅛·10·1.5 = 3.125 and frame 15
     // ½·10 + ⅛·10·1.5 + ½·30 = 21.875. Frame 2.5 (t = ¼): h01 = 3t² − 2t³ = 0.15625 and
-    // h11 = t³ − t² = −0.046875, so 0.15625·10 − 0.046875·10·1.5 = 0.859375.
+    // h11 = t³ − t² = −0.046875, so 0.15625·10 − 0.046875·10·1.5 = 0.859375. The focal length
+    // track is that curve lifted by 1 (a focal length must be positive); the weights of the
+    // values add up to 1, so every value is lifted by 1.
     DocumentPtr doc = Read(sceneWithTracks(R"({
         "position": {"keys": {"0": [0, 0, 0], "10": [10, -20, 5], "20": [30, -20, 5]}},
-        "CAMERA_FOCUS": {"interpolation": "smooth", "keys": {"20": 30, "0": 0, "10": 10}}})"));
+        "CAMERA_FOCUS": {"interpolation": "smooth", "keys": {"20": 31, "0": 1, "10": 11}}})"));
     ASSERT_TRUE(doc);
     struct Case {
         double frame;
@@ -69,7 +71,7 @@ TEST(SceneTracks, ValuesAtAndBetweenKeysAndHeldBeforeTheFirstAndAfterTheLast) {
         EXPECT_NEAR(cam->GetRelPos().x, c.position.x, 1e-12);
         EXPECT_NEAR(cam->GetRelPos().y, c.position.y, 1e-12);
         EXPECT_NEAR(cam->GetRelPos().z, c.position.z, 1e-12);
-        EXPECT_NEAR(cam->GetDataInstance()->GetFloat(CAMERA_FOCUS), c.focus, 1e-12);
+        EXPECT_NEAR(cam->GetDataInstance()->GetFloat(CAMERA_FOCUS), c.focus + 1, 1e-12);
         ++checked;
     }
     EXPECT_EQ(checked, 8);
