@@ -76,6 +76,18 @@ bool checkCycle(const ParamRef& p, Int32 v, std::string& error) {
     return false;
 }
 
+// "[x, y, z]", appended piece by piece (GCC 12 misreads the one-expression form as an overlap).
+std::string vectorText(const Vector& v) {
+    std::string text = "[";
+    text += number(v.x);
+    text += ", ";
+    text += number(v.y);
+    text += ", ";
+    text += number(v.z);
+    text += "]";
+    return text;
+}
+
 } // namespace
 
 bool ParameterRange(const ParamRef& p, double& min, double& max) {
@@ -114,7 +126,7 @@ bool CheckParameterRange(const ParamRef& p, const GeData& value, std::string& er
     case DA_VECTOR: {
         const Vector v = value.GetVector();
         return (inRange(v.x, min, max) && inRange(v.y, min, max) && inRange(v.z, min, max)) ||
-               outside("[" + number(v.x) + ", " + number(v.y) + ", " + number(v.z) + "]");
+               outside(vectorText(v));
     }
     default:
         return true;

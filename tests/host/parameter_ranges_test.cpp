@@ -19,9 +19,17 @@ std::string exact(double v) {
 
 // A value of entry's type with every component v, as --set takes it.
 std::string valueText(Int32 dtype, double v) {
-    if (dtype == DTYPE_VECTOR)
-        return "[" + exact(v) + ", " + exact(v) + ", " + exact(v) + "]";
-    return exact(v);
+    const std::string one = exact(v);
+    if (dtype != DTYPE_VECTOR)
+        return one;
+    std::string text = "[";
+    text += one;
+    text += ", ";
+    text += one;
+    text += ", ";
+    text += one;
+    text += "]";
+    return text;
 }
 
 double stored(double shown, Int32 unit) {

@@ -10,8 +10,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,11 +20,13 @@ namespace {
 // every byte offset of the file stays valid.
 bool blankDictComments(const char* path) {
     std::string pdf;
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            return false;
-        pdf.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (FILE* in = std::fopen(path, "rb")) {
+        char chunk[65536];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;)
+            pdf.append(chunk, n);
+        std::fclose(in);
+    } else {
+        return false;
     }
     const std::string key = "/Type /Page %";
     for (size_t at = pdf.find(key); at != std::string::npos; at = pdf.find(key, at + 1)) {
@@ -34,9 +34,11 @@ bool blankDictComments(const char* path) {
              ++i)
             pdf[i] = ' ';
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << pdf;
-    return bool(out);
+    FILE* out = std::fopen(path, "wb");
+    if (!out)
+        return false;
+    const bool written = std::fwrite(pdf.data(), 1, pdf.size(), out) == pdf.size();
+    return std::fclose(out) == 0 && written;
 }
 
 } // namespace
