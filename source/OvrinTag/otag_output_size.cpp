@@ -8,8 +8,8 @@
 #include "c4d_renderdata.h"
 #include "c4d_resource.h"
 #include "ge_math.h"
-#include "otag_aspect.h"
 #include "otag_ids.h"
+#include "otag_output_shape.h"
 #include "ovrin/ovrin_console.h"
 
 #include <cstdio>
@@ -42,7 +42,7 @@ void CalculateAspect(BaseTag* tag) {
     const BaseContainer renderSettings = rd ? rd->GetData() : BaseContainer();
     BaseContainer& bc = *tag->GetDataInstance();
 
-    AspectSettings s;
+    ShapeSettings s;
     s.projection = bc.GetInt32(OVRINTAG_PROJECTION);
     s.partial = bc.GetBool(OVRINTAG_PANORAMA_PARTIAL);
     s.panoramaHfov = bc.GetFloat(OVRINTAG_PANORAMA_HFOV);
@@ -58,7 +58,7 @@ void CalculateAspect(BaseTag* tag) {
     s.stereoOutput = effect.GetInt32(OVRINVP_STEREO_OUTPUT);
     s.stereoArrangement = effect.GetInt32(OVRINVP_STEREO_ARRANGEMENT);
 
-    const TagAspect a = ComputeTagAspect(s, OVRIN_EDITION >= 20);
+    const OutputShape a = ComputeOutputShape(s, OVRIN_EDITION >= 20);
     bc.SetFloat(OVRINTAG_PANORAMA_VFOV, a.panoramaVfov);
     bc.SetFloat(OVRINTAG_ASPECT, a.aspect);
     bc.SetFloat(OVRINTAG_STEREO_ASPECT, a.stereoAspect);

@@ -8,7 +8,7 @@
 #include <string>
 
 // What the aspect depends on: the tag's projection settings and the render effect's.
-struct AspectSettings {
+struct ShapeSettings {
     Int32 projection = 0;
     Bool partial = false; // a partial panorama
     Float panoramaHfov = 0, latMin = 0, latMax = 0;
@@ -20,7 +20,7 @@ struct AspectSettings {
     Int32 stereoOutput = 0, stereoArrangement = 0;
 };
 
-struct TagAspect {
+struct OutputShape {
     Float panoramaVfov = 0; // the panorama's vertical coverage, radians
     Float aspect = 0;       // 0 when no aspect applies
     Float stereoAspect = 0; // 0 when stereo is off or no aspect applies
@@ -31,7 +31,7 @@ struct TagAspect {
 // r20 selects the R20 edition's rules: every projection but the panorama is square.
 // An aspect that is not a positive finite number (a zero cylinder height or latitude span)
 // becomes 0, with no label. A vertical cylinder's image is its horizontal one turned on its side.
-TagAspect ComputeTagAspect(const AspectSettings& s, Bool r20);
+OutputShape ComputeOutputShape(const ShapeSettings& s, Bool r20);
 
 // The size a fit button proposes: keeping the width (fitHeight) or the height.
 struct FitProposal {

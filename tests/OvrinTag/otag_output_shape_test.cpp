@@ -1,7 +1,7 @@
 // The tag's output aspect and its labels over projection, layout, stereo output and
 // arrangement, in both editions; and the fit of the render resolution.
-#include "OvrinTag/otag_aspect.h"
 #include "OvrinTag/otag_ids.h"
+#include "OvrinTag/otag_output_shape.h"
 #include "OvrinTag/ovrin_fixture.h"
 #include "c4d_general.h"
 #include "ovp_ids.h"
@@ -17,15 +17,15 @@ constexpr Float deg = PI / 180.0;
 struct AspectCase {
     const char* what;
     Bool r20;
-    AspectSettings s;
+    ShapeSettings s;
     Float aspect, stereoAspect;
     const char* label;
     const char* stereoLabel;
 };
 
-AspectSettings Panorama(Bool partial = false, Float hfov = PI2, Float latMin = -PI05,
-                        Float latMax = PI05) {
-    AspectSettings s;
+ShapeSettings Panorama(Bool partial = false, Float hfov = PI2, Float latMin = -PI05,
+                       Float latMax = PI05) {
+    ShapeSettings s;
     s.projection = OVRINTAG_PROJECTION_PANORAMA;
     s.partial = partial;
     s.panoramaHfov = hfov;
@@ -34,30 +34,30 @@ AspectSettings Panorama(Bool partial = false, Float hfov = PI2, Float latMin = -
     s.effectOn = true;
     return s;
 }
-AspectSettings Projection(Int32 projection, Int32 layout = 0) {
-    AspectSettings s = Panorama();
+ShapeSettings Projection(Int32 projection, Int32 layout = 0) {
+    ShapeSettings s = Panorama();
     s.projection = projection;
     s.cubemapLayout = layout;
     return s;
 }
-AspectSettings Cylinder(Float fov, Float radius, Float height) {
-    AspectSettings s = Projection(OVRINTAG_PROJECTION_CYLINDRICAL);
+ShapeSettings Cylinder(Float fov, Float radius, Float height) {
+    ShapeSettings s = Projection(OVRINTAG_PROJECTION_CYLINDRICAL);
     s.cylinderFov = fov;
     s.cylinderRadius = radius;
     s.cylinderHeight = height;
     return s;
 }
-AspectSettings Vertical(AspectSettings s) {
+ShapeSettings Vertical(ShapeSettings s) {
     s.cylinderVertical = true;
     return s;
 }
-AspectSettings Stereo(AspectSettings s, Int32 output, Int32 arrangement = 0) {
+ShapeSettings Stereo(ShapeSettings s, Int32 output, Int32 arrangement = 0) {
     s.stereoOn = true;
     s.stereoOutput = output;
     s.stereoArrangement = arrangement;
     return s;
 }
-AspectSettings Off(AspectSettings s) {
+ShapeSettings Off(ShapeSettings s) {
     s.effectOn = false;
     return s;
 }
@@ -171,9 +171,9 @@ const AspectCase aspectCases[] = {
     {"R20 effect off", true, Off(Projection(dome)), 0, 0, "", ""},
 };
 
-TEST(TagAspect, TableOverProjectionLayoutStereoOutputAndArrangement) {
+TEST(OutputShape, TableOverProjectionLayoutStereoOutputAndArrangement) {
     for (const AspectCase& c : aspectCases) {
-        const TagAspect a = ComputeTagAspect(c.s, c.r20);
+        const OutputShape a = ComputeOutputShape(c.s, c.r20);
         EXPECT_EQ(a.aspect, c.aspect) << c.what;
         EXPECT_EQ(a.stereoAspect, c.stereoAspect) << c.what;
         EXPECT_EQ(a.label, c.label) << c.what;
@@ -184,9 +184,9 @@ TEST(TagAspect, TableOverProjectionLayoutStereoOutputAndArrangement) {
 }
 
 // The same cases from the settings where they live, evaluated as the host does.
-class TagAspectInDocument : public TaggedCameraDocument {
+class OutputShapeInDocument : public TaggedCameraDocument {
 protected:
-    void Apply(const AspectSettings& s) {
+    void Apply(const ShapeSettings& s) {
         Set(tag, OVRINTAG_PROJECTION, GeData(s.projection));
         Set(tag, OVRINTAG_PANORAMA_PARTIAL, GeData(s.partial));
         Set(tag, OVRINTAG_PANORAMA_HFOV, GeData(s.panoramaHfov));
@@ -210,7 +210,7 @@ protected:
     }
 };
 
-TEST_F(TagAspectInDocument, EvaluationWritesTheAspectsAndLabels) {
+TEST_F(OutputShapeInDocument, EvaluationWritesTheAspectsAndLabels) {
     for (const AspectCase& c : aspectCases) {
         if (c.r20)
             continue; // the tests link the R18 edition; R20 is checked through ovrin360
@@ -226,7 +226,7 @@ TEST_F(TagAspectInDocument, EvaluationWritesTheAspectsAndLabels) {
     }
 }
 
-TEST_F(TagAspectInDocument, DefaultTagIsAFullPanoramaAndVerticalCoverageIsWritten) {
+TEST_F(OutputShapeInDocument, DefaultTagIsAFullPanoramaAndVerticalCoverageIsWritten) {
     Set(tag, OVRINTAG_PANORAMA_PARTIAL, GeData(true));
     Set(tag, OVRINTAG_PANORAMA_LAT_MIN, GeData(0.0));
     Set(tag, OVRINTAG_PANORAMA_LAT_MAX, GeData(PI05));

@@ -1,4 +1,4 @@
-#include "otag_aspect.h"
+#include "otag_output_shape.h"
 
 #include "Ovrin360CamVP/ovp_ids.h"
 #include "otag_ids.h"
@@ -38,8 +38,8 @@ std::string label(const char* ratio, const char* qualifier) {
 
 } // namespace
 
-TagAspect ComputeTagAspect(const AspectSettings& s, Bool r20) {
-    TagAspect out;
+OutputShape ComputeOutputShape(const ShapeSettings& s, Bool r20) {
+    OutputShape out;
     Float h = PI2, v = PI;
     if (s.partial) {
         h = s.panoramaHfov;
