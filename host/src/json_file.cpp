@@ -46,12 +46,17 @@ bool ReadJsonText(const std::string& text, const std::string& name, const JsonRe
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        // The library's message reads "[json.exception.parse_error.101] parse error at line 3,
-        // column 5: syntax error ..."; keep what follows "at ".
+    } catch (const json::exception& e) {
+        // The library's messages read "[json.exception.parse_error.101] parse error at line 3,
+        // column 5: syntax error ..." or "[json.exception.out_of_range.406] number overflow
+        // parsing '1e999'"; keep what follows "at " or the bracketed name.
         const std::string what = e.what();
         const size_t at = what.find(" at line ");
-        error = name + ": " + (at != std::string::npos ? what.substr(at + 4) : what);
+        const size_t bracket = what.find("] ");
+        error = name + ": " +
+                (at != std::string::npos        ? what.substr(at + 4)
+                 : bracket != std::string::npos ? what.substr(bracket + 2)
+                                                : what);
         return false;
     }
     try {

@@ -357,6 +357,7 @@ TEST_F(SceneFiles, BadFilesGiveOneErrorNamingFilePlaceAndKeyAndNoDocument) {
         {"{\"objects\": [\n  {\"type\": \"camera\",}\n]}",
          "scene.json: line 2, column 21: syntax error while parsing object key - unexpected '}'; "
          "expected string literal"},
+        {R"({"format": 333e333})", "scene.json: number overflow parsing '333e333'"},
     };
     BaseDocument* active = BaseDocument::Alloc();
     SetActiveDocument(active);
@@ -371,7 +372,7 @@ TEST_F(SceneFiles, BadFilesGiveOneErrorNamingFilePlaceAndKeyAndNoDocument) {
         BaseDocument::Free(doc);
         ++checked;
     }
-    EXPECT_EQ(checked, 23);
+    EXPECT_EQ(checked, 24);
     // Nothing of the failed loads reached the active document.
     EXPECT_EQ(active->GetActiveRenderData()->GetFirstVideoPost(), nullptr);
     EXPECT_EQ(active->GetFirstObject(), nullptr);
