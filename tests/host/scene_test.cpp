@@ -347,6 +347,8 @@ TEST_F(SceneFiles, BadFilesGiveOneErrorNamingFilePlaceAndKeyAndNoDocument) {
         {R"({"shaders": [{"type": "noise"}]})",
          "scene.json: shaders[0]: unknown shader type \"noise\""},
         {R"({"objets": []})", "scene.json: unknown key \"objets\""},
+        // A control character in a name stays an escape: the error remains one line.
+        {R"({"ob\njects\t\u0001": []})", R"(scene.json: unknown key "ob\njects\t\x01")"},
         {R"({"time": {"fps": 25, "min": 10, "max": 5}})",
          "scene.json: time: \"max\" lies before \"min\""},
         {R"({"environment": {"image": "a.exr", "sky": {}}})",
@@ -372,7 +374,7 @@ TEST_F(SceneFiles, BadFilesGiveOneErrorNamingFilePlaceAndKeyAndNoDocument) {
         BaseDocument::Free(doc);
         ++checked;
     }
-    EXPECT_EQ(checked, 24);
+    EXPECT_EQ(checked, 25);
     // Nothing of the failed loads reached the active document.
     EXPECT_EQ(active->GetActiveRenderData()->GetFirstVideoPost(), nullptr);
     EXPECT_EQ(active->GetFirstObject(), nullptr);
