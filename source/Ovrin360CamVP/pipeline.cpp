@@ -161,6 +161,9 @@ RENDERRESULT Ovrin360CamVP::Execute(BaseVideoPost* node, VideoPostStruct* vps) {
         // each frame's value: the eyes are placed again from the camera as it is at this frame.
         if (vps->open && tagData) {
             PrepareLens(lens, *tagData, *node->GetDataInstance(), lens.stereoActive);
+            // A mask image that did not load at the sequence's start stays no mask.
+            if (lens.domeMaskMode == OVRINVP_DOME_MASK_CUSTOM && maskBitmap->GetBw() == 0)
+                lens.domeMaskMode = OVRINVP_DOME_MASK_NONE;
             if (lens.stereoActive)
                 PlaceEyes(node, vps->doc, bd, rd);
         }
