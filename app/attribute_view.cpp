@@ -1,6 +1,7 @@
 #include "attribute_view.h"
 
 #include "c4d_baselist.h"
+#include "json_file.h"
 #include "scene/scene_params.h"
 
 #include <map>
@@ -66,7 +67,7 @@ const ViewEntry* AttributeView::Find(const std::string& key, std::string& error)
     for (const ViewEntry& v : entries)
         if (v.entry->id[0].id == ref.id)
             return &v;
-    error = "unknown parameter \"" + key + "\"";
+    error = "unknown parameter " + host::Quoted(key);
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include "console_dialogs.h"
 #include "document_render.h"
 #include "frame_range.h"
+#include "json_file.h"
 #include "option_checks.h"
 #include "option_values.h"
 #include "pad_command.h"
@@ -15,6 +16,7 @@
 #include "scene/scene_file.h"
 #include "scene_setup.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -196,11 +198,14 @@ std::optional<CliError> Commands::RunRender() {
         if (auto bad = ParseFrames("--frames", frames_, job.firstFrame, job.lastFrame))
             return bad;
     }
-    if (render_->count("--frame"))
+    if (render_->count("--frame")) {
+        if (auto bad = CheckFrameBounds("--frame", std::to_string(frame_), frame_, frame_))
+            return bad;
         job.firstFrame = job.lastFrame = frame_;
+    }
     if (auto bad = CheckSequenceOutput(job.firstFrame, job.lastFrame, output_))
         return bad;
-    if (auto bad = CheckOutputFolder(output_))
+    if (auto bad = CheckImageOutput(output_))
         return bad;
     CliError error;
     auto session = openSession(common_, error);
@@ -210,8 +215,8 @@ std::optional<CliError> Commands::RunRender() {
     if (!doc || !ApplyOverrides(doc.get(), common_.sets, error))
         return error;
     if (frames_.empty() && !render_->count("--frame")) {
-        job.firstFrame = job.lastFrame =
-            int(doc->GetTime().Get() * doc->GetFps() + 0.5); // the document's current frame
+        // The document's current frame, to the nearest (halves away from zero, below zero too).
+        job.firstFrame = job.lastFrame = int(std::lround(doc->GetTime().Get() * doc->GetFps()));
     }
     return RenderWithOptions(doc.get(), job, "render");
 }
@@ -219,7 +224,7 @@ std::optional<CliError> Commands::RunRender() {
 std::optional<CliError> Commands::RunReproject() {
     const Preset* preset = FindPreset(preset_);
     if (!preset)
-        return failure("unknown preset \"" + preset_ + "\" (" + PresetNames() + ")");
+        return failure("unknown preset " + host::Quoted(preset_) + " (" + PresetNames() + ")");
     int width = preset->width, height = preset->height;
     if (!size_.empty()) {
         if (auto bad = ParseSize("--size", size_, width, height))
@@ -232,9 +237,10 @@ std::optional<CliError> Commands::RunReproject() {
         if (auto bad = CheckSequenceOutput(job.firstFrame, job.lastFrame, output_))
             return bad;
     }
-    if (auto bad = CheckReprojectInput(image_, !frames_.empty(), job.firstFrame))
+    if (auto bad = CheckReprojectInput(
+            image_, {!frames_.empty(), job.firstFrame, job.lastFrame, output_, skipExisting_}))
         return bad;
-    if (auto bad = CheckOutputFolder(output_))
+    if (auto bad = CheckImageOutput(output_))
         return bad;
     CliError error;
     auto session = openSession(common_, error);

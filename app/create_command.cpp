@@ -3,6 +3,7 @@
 #include "commands.h"
 
 #include "c4d_basedocument.h"
+#include "json_file.h"
 #include "option_values.h"
 #include "plugin_session.h"
 #include "preset_commands.h"
@@ -18,7 +19,7 @@ std::optional<CliError> CreateCommand(const std::string& presetName, const std::
                                       const CommonOptions& common) {
     const Preset* preset = FindPreset(presetName);
     if (!preset)
-        return CliError{"unknown preset \"" + presetName + "\" (" + PresetNames() + ")"};
+        return CliError{"unknown preset " + host::Quoted(presetName) + " (" + PresetNames() + ")"};
     if (auto bad = CheckOutputFolder(output))
         return bad;
     CliError error;

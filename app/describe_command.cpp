@@ -120,6 +120,13 @@ std::string title(BaseList2D* node, BaseDocument* doc) {
            (rd ? rd->GetName().GetStdString() : "") + "\"";
 }
 
+// text filled with blanks to width bytes (a longer text stays whole).
+std::string padded(std::string text, int width) {
+    if (int(text.size()) < width)
+        text.append(size_t(width) - text.size(), ' ');
+    return text;
+}
+
 void printText(const AttributeView& view, const std::string& heading, const BaseDocument* doc) {
     std::printf("%s\n", heading.c_str());
     for (const ViewEntry& v : view.entries) {
@@ -134,11 +141,9 @@ void printText(const AttributeView& view, const std::string& heading, const Base
         }
         // A static text shows its label alone; quoted, so its blanks can be seen.
         const std::string label = e.dtype == DTYPE_STATICTEXT ? json(v.label).dump() : v.label;
-        char line[1024];
-        std::snprintf(line, sizeof line, "%s  %-*s %-36s %s%s", indent.c_str(), 30 - v.depth * 2,
-                      label.c_str(), e.symbol.GetCString(), shownValue(v, doc).c_str(),
-                      v.greyed ? "  (greyed)" : "");
-        std::string text = line;
+        std::string text = indent + "  " + padded(label, 30 - v.depth * 2) + " " +
+                           padded(e.symbol.GetStdString(), 36) + " " + shownValue(v, doc) +
+                           (v.greyed ? "  (greyed)" : "");
         text.erase(text.find_last_not_of(' ') + 1);
         std::printf("%s\n", text.c_str());
     }
@@ -173,7 +178,7 @@ json toJson(const AttributeView& view, const std::string& where, const std::stri
 std::optional<CliError> DescribeCommand(const std::string& scene, const std::string& where,
                                         bool asJson, const CommonOptions& common) {
     if (where != "tag" && where != "vp")
-        return CliError{"describe: unknown view \"" + where + "\" (tag or vp)"};
+        return CliError{"describe: unknown view " + host::Quoted(where) + " (tag or vp)"};
     OpenedView opened;
     if (auto bad = OpenAttributeView(scene, where, common, "describe " + where, opened))
         return bad;

@@ -16,8 +16,19 @@ bool HasFrameNumber(const std::string& path);
 // a '#' run in its file name, or each would overwrite the last.
 std::optional<CliError> CheckSequenceOutput(int first, int last, const std::string& output);
 
-// Checks reproject's input: with --frames (frames given) the first frame's file must exist;
-// without, the name must have no '#' run (it would name no particular frame).
-std::optional<CliError> CheckReprojectInput(const std::string& image, bool frames, int first);
+// The frames reproject renders: given with --frames A-B, writing output ('#' runs numbering the
+// files), leaving alone frames whose file exists when skipExisting.
+struct ReprojectFrames {
+    bool given = false;
+    int first = 0, last = 0;
+    std::string output;
+    bool skipExisting = false;
+};
+
+// Checks reproject's input before any work: the image of the first frame that renders must be
+// a readable file; without --frames the name must have no '#' run (it would name no particular
+// frame). The error names the file, the frame and why ("no such file", "is a directory", ...).
+std::optional<CliError> CheckReprojectInput(const std::string& image,
+                                            const ReprojectFrames& frames);
 
 } // namespace app

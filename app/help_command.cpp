@@ -5,6 +5,7 @@
 #include "c4d_basedocument.h"
 #include "document_list.h"
 #include "document_opener.h"
+#include "json_file.h"
 #include "ovrin/ovrin_plugin_ids.h"
 #include "plugin_registry.h"
 #include "plugin_session.h"
@@ -49,6 +50,10 @@ std::map<Int32, std::string> exampleEntries(CommandData* command) {
 
 std::optional<CliError> ExamplesCommand(const std::string& name, const std::string& output,
                                         const CommonOptions& common) {
+    if (name.empty() && !output.empty())
+        return CliError{"examples: -o " + host::Quoted(output) +
+                        " needs the NAME of the example "
+                        "to save"};
     CliError error;
     auto session = PluginSession::Open(*ParseEdition(common.edition), error);
     if (!session)
@@ -63,7 +68,8 @@ std::optional<CliError> ExamplesCommand(const std::string& name, const std::stri
         return std::nullopt;
     }
     if (output.empty())
-        return CliError{"examples " + name + ": give -o OUT to save the opened example"};
+        return CliError{"examples " + host::Quoted(name) +
+                        ": give -o OUT to save the opened example"};
     if (auto bad = CheckOutputFolder(output))
         return bad;
     std::string names;
@@ -74,14 +80,16 @@ std::optional<CliError> ExamplesCommand(const std::string& name, const std::stri
         }
         // Picking the entry opens the example as the active document.
         if (!command->ExecuteSubID(GetActiveDocument(), id))
-            return CliError{"the example \"" + name + "\" could not be opened", exitRenderFailed};
+            return CliError{"the example " + host::Quoted(name) + " could not be opened",
+                            exitRenderFailed};
         std::string why;
         if (!host::SaveSceneFile(GetActiveDocument(), output, why))
             return CliError{why};
         std::fprintf(stderr, "wrote %s\n", output.c_str());
         return std::nullopt;
     }
-    return CliError{"unknown example \"" + name + "\" (" + (names.empty() ? "none" : names) + ")"};
+    return CliError{"unknown example " + host::Quoted(name) + " (" +
+                    (names.empty() ? "none" : names) + ")"};
 }
 
 std::optional<CliError> ManualCommand(const CommonOptions& common) {

@@ -2,6 +2,7 @@
 // demo) and renders, reprojects, prints camera rays and lists plug-ins.
 #include "cli_error.h"
 #include "commands.h"
+#include "json_file.h"
 #include "option_checks.h"
 #include "plugin_session.h"
 
@@ -10,6 +11,18 @@
 #include <cstdio>
 #include <exception>
 #include <malloc.h>
+#include <new>
+
+namespace {
+
+// The command's error line, kept to one line whatever it quotes: control characters (a newline
+// in a file name or a library's message) are written as escapes.
+void printError(const std::string& message) {
+    const std::string escaped = host::Quoted(message);
+    std::fprintf(stderr, "ovrin360: %s\n", escaped.substr(1, escaped.size() - 2).c_str());
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // Frame-sized buffers (a panorama, a frame, its file's rows) come and go with every frame of
@@ -26,7 +39,7 @@ int main(int argc, char** argv) {
     cli.fallthrough(); // --verbose may follow the command
     app::Commands commands(cli);
     if (const auto unknown = app::UnknownCommandIn(cli, argc, argv)) {
-        std::fprintf(stderr, "ovrin360: %s\n", unknown->message.c_str());
+        printError(unknown->message);
         return unknown->exitCode;
     }
     try {
@@ -36,19 +49,24 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForAllHelp& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "ovrin360: %s\n", e.what());
+        printError(e.what());
         return app::exitBadInput;
     }
     app::PluginSession::ShowStartLines(verbose);
     try {
         if (const auto failure = commands.Run()) {
-            std::fprintf(stderr, "ovrin360: %s\n", failure->message.c_str());
+            printError(failure->message);
             return failure->exitCode;
         }
+    } catch (const std::bad_alloc&) {
+        // The size asked for is not known here; the system's refusal is.
+        std::fprintf(stderr, "ovrin360: out of memory: the system refused the memory the work "
+                             "needed\n");
+        return app::exitRenderFailed;
     } catch (const std::exception& e) {
         // A library that throws when the system refuses it memory or a thread (the image
         // library's thread pool, for one): the work failed, and says so in one line.
-        std::fprintf(stderr, "ovrin360: %s\n", e.what());
+        printError(e.what());
         return app::exitRenderFailed;
     }
     return app::exitOk;

@@ -14,6 +14,8 @@ namespace app {
 // An output file name (-o) that can be written: not empty, not a folder, in a folder that
 // exists.
 std::optional<CliError> CheckOutputName(const std::string& output);
+// The same for an image, whose file type (extension) must also be one the image writer knows.
+std::optional<CliError> CheckImageOutput(const std::string& output);
 
 // The first word of the command line that is not an option, when it names no command of cli:
 // 'unknown command "paint" (render, reproject, ...)'.

@@ -1,5 +1,8 @@
 #include "option_values.h"
 
+#include "json_file.h"
+#include "scene/scene_limits.h"
+
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -38,7 +41,7 @@ bool readIntPair(const std::string& text, char separator, int& a, int& b) {
 }
 
 CliError notA(const std::string& option, const std::string& text, const char* form) {
-    return CliError{option + " \"" + text + "\" is not " + form};
+    return CliError{option + " " + host::Quoted(text) + " is not " + form};
 }
 
 } // namespace
@@ -68,7 +71,16 @@ std::optional<CliError> ParseFrames(const std::string& option, const std::string
                                     int& last) {
     if (!readIntPair(text, '-', first, last) || first > last)
         return notA(option, text, "A-B (two whole frame numbers, A <= B)");
-    return std::nullopt;
+    return CheckFrameBounds(option, text, first, last);
+}
+
+std::optional<CliError> CheckFrameBounds(const std::string& option, const std::string& text,
+                                         int first, int last) {
+    const int bound = int(host::maxSceneFrame);
+    if (first >= -bound && last <= bound)
+        return std::nullopt;
+    return CliError{option + " " + host::Quoted(text) + " is outside the frames a scene has (" +
+                    std::to_string(-bound) + " to " + std::to_string(bound) + ")"};
 }
 
 std::optional<CliError> ParsePoint(const std::string& option, const std::string& text, double& x,

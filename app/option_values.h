@@ -20,9 +20,14 @@ std::optional<CliError> ParsePixel(const std::string& option, const std::string&
 // "X,Y": two whole numbers (a pixel of a widget; either may be below zero).
 std::optional<CliError> ParsePoint(const std::string& option, const std::string& text, int& x,
                                    int& y);
-// "A-B": two whole numbers with A <= B; A may be below zero ("-2-3").
+// "A-B": two whole numbers with A <= B; A may be below zero ("-2-3"); both within the frames a
+// scene's time can have.
 std::optional<CliError> ParseFrames(const std::string& option, const std::string& text, int& first,
                                     int& last);
+// Frames first … last (given as text) within the frames a scene's time can have, so a frame
+// loop or a frame count cannot overflow.
+std::optional<CliError> CheckFrameBounds(const std::string& option, const std::string& text,
+                                         int first, int last);
 
 // "X,Y,Z": three numbers, fractions allowed.
 std::optional<CliError> ParsePoint(const std::string& option, const std::string& text, double& x,

@@ -6,6 +6,8 @@
 #include "c4d_basetag.h"
 #include "document_scene.h"
 #include "image_output.h"
+#include "json_file.h"
+#include "option_checks.h"
 #include "option_values.h"
 #include "ovrin/ovrin_plugin_ids.h"
 #include "parameter_gui.h"
@@ -15,7 +17,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
 namespace app {
 
@@ -36,9 +37,8 @@ std::optional<CliError> readDrag(const std::string& text, Gesture& g) {
         host::PadPoint p;
         int x = 0, y = 0;
         if (ParsePoint("--drag", part, x, y))
-            return CliError{"--drag \"" + text +
-                            "\" is not X,Y:X,Y[:X,Y]... (pairs of whole "
-                            "numbers)"};
+            return CliError{"--drag " + host::Quoted(text) +
+                            " is not X,Y:X,Y[:X,Y]... (pairs of whole numbers)"};
         p.x = x;
         p.y = y;
         points.push_back(p);
@@ -47,7 +47,7 @@ std::optional<CliError> readDrag(const std::string& text, Gesture& g) {
         start = colon + 1;
     }
     if (points.size() < 2)
-        return CliError{"--drag \"" + text + "\" needs at least two points X,Y:X,Y"};
+        return CliError{"--drag " + host::Quoted(text) + " needs at least two points X,Y:X,Y"};
     g.press = points.front();
     g.path.assign(points.begin() + 1, points.end());
     return std::nullopt;
@@ -74,16 +74,6 @@ std::optional<CliError> readGestures(const CLI::App& pad, const PadOptions& o,
         }
         out.push_back(std::move(g));
     }
-    return std::nullopt;
-}
-
-std::optional<CliError> checkFolder(const std::string& file) {
-    if (file.empty())
-        return std::nullopt;
-    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-    if (!folder.empty() && !std::filesystem::is_directory(folder))
-        return CliError{"cannot write \"" + file + "\": the folder \"" + folder.string() +
-                        "\" does not exist"};
     return std::nullopt;
 }
 
@@ -114,8 +104,13 @@ std::optional<CliError> RunPadCommand(const CLI::App& pad, const PadOptions& o,
     std::vector<Gesture> gestures;
     if (auto bad = readGestures(pad, o, gestures))
         return bad;
-    for (const std::string* file : {&o.output, &o.image}) {
-        if (auto bad = checkFolder(*file))
+    // Both files are checked before anything is written, so neither is left without the other.
+    if (!o.output.empty()) {
+        if (auto bad = CheckOutputName(o.output))
+            return bad;
+    }
+    if (!o.image.empty()) {
+        if (auto bad = CheckImageOutput(o.image))
             return bad;
     }
     CliError error;
@@ -130,7 +125,7 @@ std::optional<CliError> RunPadCommand(const CLI::App& pad, const PadOptions& o,
     doc->ExecutePasses(nullptr, true, true, true, 0);
     BaseObject* camera = host::RenderCamera(doc.get());
     BaseTag* tag = camera ? camera->GetTag(ID_OVRINTAG) : nullptr;
-    const std::string sceneName = o.scene.empty() ? "the built-in demo" : "\"" + o.scene + "\"";
+    const std::string sceneName = o.scene.empty() ? "the built-in demo" : host::Quoted(o.scene);
     if (!tag)
         return CliError{sceneName + " has no camera with an Ovrin tag to pick a direction for"};
 

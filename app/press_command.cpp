@@ -5,6 +5,7 @@
 #include "c4d_baselist.h"
 #include "c4d_tagdata.h"
 #include "commands.h"
+#include "json_file.h"
 #include "plugin_session.h"
 #include "resources.h"
 #include "scene/scene_file.h"
@@ -37,25 +38,26 @@ std::optional<CliError> PressCommand(const std::string& scene, const std::string
     const std::string where = dot == std::string::npos ? "" : key.substr(0, dot);
     const std::string name = dot == std::string::npos ? "" : key.substr(dot + 1);
     if ((where != "tag" && where != "vp") || name.empty())
-        return failure("press: \"" + key + "\" is not tag.KEY or vp.KEY");
+        return failure("press: " + host::Quoted(key) + " is not tag.KEY or vp.KEY");
     if (auto bad = CheckOutputFolder(output))
         return bad;
+    const std::string what = "press " + host::Quoted(key);
     OpenedView opened;
-    if (auto bad = OpenAttributeView(scene, where, common, "press \"" + key + "\"", opened))
+    if (auto bad = OpenAttributeView(scene, where, common, what, opened))
         return bad;
     BaseDocument* doc = opened.doc.get();
     std::string why;
     const ViewEntry* button = opened.view.Find(name, why);
     if (!button)
-        return failure("press \"" + key + "\": " + why);
+        return failure(what + ": " + why);
     if (button->entry->dtype != DTYPE_BUTTON)
-        return failure("press \"" + key + "\": not a button (a " +
+        return failure(what + ": not a button (a " +
                        std::string(host::DescriptionTypeName(button->entry->dtype)) +
                        " parameter)");
     if (!button->shown)
-        return failure("press \"" + key + "\": the button is not shown in these settings");
+        return failure(what + ": the button is not shown in these settings");
     if (button->greyed)
-        return failure("press \"" + key + "\": the button is greyed out in these settings");
+        return failure(what + ": the button is greyed out in these settings");
 
     std::string before, after;
     if (auto bad = sceneText(doc, before))
@@ -63,7 +65,7 @@ std::optional<CliError> PressCommand(const std::string& scene, const std::string
     DescriptionCommand command;
     command.id = button->entry->id;
     if (!opened.node->Message(MSG_DESCRIPTION_COMMAND, &command))
-        return failure("press \"" + key + "\": the button did not work", exitRenderFailed);
+        return failure(what + ": the button did not work", exitRenderFailed);
     if (auto bad = sceneText(doc, after))
         return bad;
     if (after == before) {

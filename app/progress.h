@@ -16,13 +16,12 @@ public:
     explicit Progress(std::string label) : label_(std::move(label)), shown_(isatty(2) != 0) {}
     ~Progress() { Done(); }
 
-    // Thread-safe; redraws only when the shown percentage changes.
+    // Thread-safe; redraws only when the shown percentage grows. Threads compute their fractions
+    // before taking the lock, so a smaller one may arrive after a larger: it is not drawn.
     void Update(double fraction) {
-        if (!shown_)
-            return;
         const int percent = fraction <= 0 ? 0 : fraction >= 1 ? 100 : int(fraction * 100);
         std::lock_guard<std::mutex> hold(lock_);
-        if (percent == last_)
+        if (!shown_ || percent <= last_)
             return;
         last_ = percent;
         Draw();

@@ -26,6 +26,9 @@ std::optional<CliError> RaysCommand(const std::string& scene, const std::string&
     }
     if (scene.empty() == presetName.empty())
         return CliError{"give either a scene or --preset NAME --size WxH"};
+    if (!scene.empty() && !size.empty())
+        return CliError{"--size " + host::Quoted(size) +
+                        " is for --preset: a scene renders at its own size"};
     CliError error;
     auto session = PluginSession::Open(*ParseEdition(common.edition), error);
     if (!session)
@@ -34,7 +37,8 @@ std::optional<CliError> RaysCommand(const std::string& scene, const std::string&
     if (!presetName.empty()) {
         const Preset* preset = FindPreset(presetName);
         if (!preset)
-            return CliError{"unknown preset \"" + presetName + "\" (" + PresetNames() + ")"};
+            return CliError{"unknown preset " + host::Quoted(presetName) + " (" + PresetNames() +
+                            ")"};
         int width = preset->width, height = preset->height;
         if (!size.empty()) {
             if (auto bad = ParseSize("--size", size, width, height))

@@ -8,6 +8,7 @@
 #include "c4d_renderdata.h"
 #include "c4d_tagdata.h"
 #include "document_scene.h"
+#include "json_file.h"
 #include "ovrin/ovrin_plugin_ids.h"
 #include "scene/scene_file.h"
 #include "scene/scene_params.h"
@@ -49,7 +50,8 @@ BaseList2D* FindParameterNode(BaseDocument* doc, const std::string& where, std::
         BaseObject* cam = host::RenderCamera(doc);
         if (BaseTag* tag = cam ? cam->GetTag(ID_OVRINTAG) : nullptr)
             return tag;
-        error = cam ? "the render camera \"" + cam->GetName().GetStdString() + "\" has no Ovrin tag"
+        error = cam ? "the render camera " + host::Quoted(cam->GetName().GetStdString()) +
+                          " has no Ovrin tag"
                     : "the scene has no render camera (none linked to the render view, "
                       "none with an Ovrin tag switched on and rendering)";
     } else if (where == "vp") {
@@ -61,7 +63,7 @@ BaseList2D* FindParameterNode(BaseDocument* doc, const std::string& where, std::
             return rd;
         error = "the scene has no render settings";
     } else {
-        error = "unknown place \"" + where + "\" (tag, vp or render)";
+        error = "unknown place " + host::Quoted(where) + " (tag, vp or render)";
     }
     return nullptr;
 }
@@ -70,7 +72,8 @@ bool ApplyOverrides(BaseDocument* doc, const std::vector<std::string>& sets, Cli
     for (const std::string& set : sets) {
         const size_t eq = set.find('='), dot = set.find('.');
         if (eq == std::string::npos || dot == std::string::npos || dot > eq) {
-            error = {"--set \"" + set + "\" is not WHERE.KEY=VALUE (WHERE: tag, vp or render)"};
+            error = {"--set " + host::Quoted(set) +
+                     " is not WHERE.KEY=VALUE (WHERE: tag, vp or render)"};
             return false;
         }
         const std::string where = set.substr(0, dot), key = set.substr(dot + 1, eq - dot - 1),
@@ -78,14 +81,14 @@ bool ApplyOverrides(BaseDocument* doc, const std::vector<std::string>& sets, Cli
         std::string why;
         BaseList2D* node = FindParameterNode(doc, where, why);
         if (!node) {
-            error = {"--set \"" + set + "\": " + why};
+            error = {"--set " + host::Quoted(set) + ": " + why};
             return false;
         }
         // A person's edit, so the node reacts as to a change in its attributes; files named
         // relative to the current folder.
         if (!host::SetParameterFromText(
                 node, key, text, {std::filesystem::current_path().string(), true, nullptr}, why)) {
-            error = {"--set \"" + set + "\": " + why};
+            error = {"--set " + host::Quoted(set) + ": " + why};
             return false;
         }
     }
@@ -114,7 +117,8 @@ DocumentPtr ReprojectDocument(const std::string& image, const Preset& preset, in
 bool SelectObject(BaseDocument* doc, const std::string& place, CliError& error) {
     auto* op = dynamic_cast<BaseObject*>(host::FindScenePath(doc, place));
     if (!op) {
-        error = {"--select \"" + place + "\": the scene has no object there (places look like " +
+        error = {"--select " + host::Quoted(place) +
+                 ": the scene has no object there (places look like " +
                  "objects[0] or objects[1].children[0])"};
         return false;
     }

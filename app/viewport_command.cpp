@@ -4,6 +4,8 @@
 
 #include "editor_view.h"
 #include "image_output.h"
+#include "json_file.h"
+#include "option_checks.h"
 #include "option_values.h"
 #include "plugin_session.h"
 #include "progress.h"
@@ -23,15 +25,16 @@ std::optional<CliError> readViewpoint(const std::string& from, const std::string
     if (from.empty() && to.empty())
         return std::nullopt;
     if (from.empty() != to.empty())
-        return CliError{from.empty() ? "--to \"" + to + "\" needs --from X,Y,Z as well"
-                                     : "--from \"" + from + "\" needs --to X,Y,Z as well"};
+        return CliError{from.empty()
+                            ? "--to " + host::Quoted(to) + " needs --from X,Y,Z as well"
+                            : "--from " + host::Quoted(from) + " needs --to X,Y,Z as well"};
     if (auto bad = ParsePoint("--from", from, job.from.x, job.from.y, job.from.z))
         return bad;
     if (auto bad = ParsePoint("--to", to, job.to.x, job.to.y, job.to.z))
         return bad;
     if (job.from == job.to)
-        return CliError{"--from \"" + from + "\" and --to \"" + to +
-                        "\" are the same point: the view has no direction"};
+        return CliError{"--from " + host::Quoted(from) + " and --to " + host::Quoted(to) +
+                        " are the same point: the view has no direction"};
     job.placed = true;
     return std::nullopt;
 }
@@ -47,12 +50,12 @@ std::optional<CliError> ViewportCommand(const std::string& scene, const std::str
         if (auto bad = ParseSize("--size", size, job.width, job.height))
             return bad;
         if (job.width > maxViewSide || job.height > maxViewSide)
-            return CliError{"--size \"" + size + "\" is too large: at most " +
+            return CliError{"--size " + host::Quoted(size) + " is too large: at most " +
                             std::to_string(maxViewSide) + " pixels a side"};
     }
     if (auto bad = readViewpoint(from, to, job))
         return bad;
-    if (auto bad = CheckOutputFolder(output))
+    if (auto bad = CheckImageOutput(output))
         return bad;
     CliError error;
     auto session = PluginSession::Open(*ParseEdition(common.edition), error);

@@ -182,14 +182,12 @@ private:
         if (!(w >= 2 && h >= 2)) {
             error = "the output size " + std::to_string(width_) + " x " + std::to_string(height_) +
                     " is too small: the render needs at least 2 x 2 pixels";
-            GePrint(String(error));
             return false;
         }
         if (w * h > maxPixels || w > std::numeric_limits<int>::max() / 8 ||
             h > std::numeric_limits<int>::max() / 8) {
             error = "the output size " + std::to_string(width_) + " x " + std::to_string(height_) +
                     " is too large to render";
-            GePrint(String(error));
             return false;
         }
         return true;

@@ -21,14 +21,10 @@ TEST_F(CommandLine, BadInputGivesOneLineNamingItExitCodeTwoAndNoFile) {
         "parameters": {"OVRINTAG_ENABLED": false}}]}])";
     Write("tag-off.json", cameras + "}\n");
     Write("linked-plain.json", cameras + R"(, "renderCamera": "objects[0]"})" + "\n");
-    struct Case {
-        const char* name;
-        std::vector<std::string> args;
-        std::string line;
-        // Only the start of the line is ours; the reason after it is a library's wording (the
-        // JSON parser's, the image reader's or the system's).
-        bool prefixOnly;
-    } cases[] = {
+    // A sequence's frame whose name is taken by a folder with a file in it: the writer's
+    // temporary cannot be renamed onto it.
+    fs::create_directories(dir / "seq.1.png" / "x");
+    const BadInput cases[] = {
         {"missing scene file",
          {"render", "missing.json", "-o", "out.png"},
          "ovrin360: missing.json: cannot read the file",
@@ -86,6 +82,10 @@ TEST_F(CommandLine, BadInputGivesOneLineNamingItExitCodeTwoAndNoFile) {
          {"render", "ok.json", "-o", "/proc/out.png"},
          "ovrin360: cannot write image \"/proc/out.png\": ",
          true},
+        {"frame's file name taken by a folder",
+         {"render", "ok.json", "-o", "seq.#.png", "--frames", "1-1"},
+         "ovrin360: cannot write image \"seq.1.png\": ",
+         true},
         {"link to a node the scene does not have",
          {"render", "ok.json", "-o", "out.png", "--set",
           R"(tag.OVRINTAG_SEPARATION_MAP_SHADER={"link": "shaders[3]"})"},
@@ -134,25 +134,7 @@ TEST_F(CommandLine, BadInputGivesOneLineNamingItExitCodeTwoAndNoFile) {
          "ovrin360: --pixel \"1,nan\" is not X,Y (two numbers)",
          false},
     };
-    int checked = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::set<std::string> before = listing(dir);
-        const Outcome o = Run(c.args);
-        EXPECT_EQ(o.exitCode, 2);
-        EXPECT_EQ(o.out, "");
-        const std::string line = errorLine(o);
-        if (c.prefixOnly) {
-            EXPECT_EQ(line.substr(0, c.line.size()), c.line) << line;
-            EXPECT_GT(line.size(), c.line.size()) << "the reason is missing";
-        } else {
-            EXPECT_EQ(line, c.line);
-        }
-        EXPECT_EQ(listing(dir), before); // no image, no temporary left behind
-        EXPECT_FALSE(fs::exists("/proc/out.png"));
-        ++checked;
-    }
-    EXPECT_EQ(checked, 24);
+    EXPECT_EQ(ExpectEachFails(cases, false), 25);
 }
 
 } // namespace

@@ -83,12 +83,21 @@ TEST_F(CommandLine, BadPadInputGivesOneLineAndNoFile) {
          "ovrin360: \"untagged.json\" has no camera with an Ovrin tag to pick a direction for"},
         {{"pad", "pano.json", "--click", "5,5", "--image", "nope/x.png"},
          "ovrin360: cannot write \"nope/x.png\": the folder \"nope\" does not exist"},
+        // Both files are checked before either is written.
+        {{"pad", "pano.json", "--click", "10,10", "--image", "padok.png", "-o", "isdir.png"},
+         "ovrin360: cannot write \"isdir.png\": it is a directory"},
+        {{"pad", "pano.json", "--click", "10,10", "--image", "isdir.png", "-o", "x.json"},
+         "ovrin360: cannot write \"isdir.png\": it is a directory"},
+        {{"pad", "pano.json", "--click", "10,10", "--image", "pad.xyz", "-o", "x.json"},
+         "ovrin360: cannot write image \"pad.xyz\": unknown file type \".xyz\" (use .exr, .png, "
+         ".tif or .jpg)"},
     };
     for (const Case& c : cases) {
         const auto before = listing(dir);
         const Outcome o = Run(c.args);
         EXPECT_EQ(o.exitCode, 2) << c.line;
         EXPECT_EQ(errorLine(o), c.line);
+        EXPECT_EQ(o.out, "") << c.line; // refused before the gestures
         EXPECT_EQ(listing(dir), before) << c.line;
     }
 }

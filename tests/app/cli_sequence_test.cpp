@@ -51,6 +51,14 @@ TEST_F(Sequence, ReprojectsANumberedSequenceAndSkipsFramesAlreadyWritten) {
     EXPECT_EQ(ownLines(o), (std::vector<std::string>{"wrote dome.0002.png",
                                                      "left 2 frame(s) alone: their files exist"}));
     EXPECT_EQ(readFile(dir / "dome.0002.png"), second);
+
+    // Resuming needs only the panoramas of the frames still to render.
+    fs::remove(dir / "pano.0001.png");
+    fs::remove(dir / "dome.0003.png");
+    o = Run(again);
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_EQ(ownLines(o), (std::vector<std::string>{"wrote dome.0003.png",
+                                                     "left 2 frame(s) alone: their files exist"}));
 }
 
 TEST_F(Sequence, AMissingFrameIsNamedAndTheFramesBeforeItStay) {
@@ -70,6 +78,7 @@ TEST_F(Sequence, AMissingFrameIsNamedAndTheFramesBeforeItStay) {
 
 TEST_F(Sequence, FrameNumberRulesGiveOneLineAndNoFile) {
     WritePanoramas(1);
+    fs::create_directory(dir / "isdir.7.png");
     struct Case {
         std::vector<std::string> args;
         std::string line;
@@ -86,7 +95,10 @@ TEST_F(Sequence, FrameNumberRulesGiveOneLineAndNoFile) {
          "frames with --frames A-B"},
         {{"reproject", "pano.####.png", "--preset", "fulldome", "--frames", "5-6", "-o",
           "dome.#.png"},
-         "ovrin360: cannot read image \"pano.0005.png\": no such file"},
+         "ovrin360: cannot read image \"pano.0005.png\" (frame 5): no such file"},
+        {{"reproject", "isdir.#.png", "--preset", "fulldome", "--frames", "7-8", "-o",
+          "dome.#.png"},
+         "ovrin360: cannot read image \"isdir.7.png\" (frame 7): is a directory"},
     };
     const std::set<std::string> before = listing(dir);
     int checked = 0;
@@ -98,7 +110,23 @@ TEST_F(Sequence, FrameNumberRulesGiveOneLineAndNoFile) {
         EXPECT_EQ(listing(dir), before);
         ++checked;
     }
-    EXPECT_EQ(checked, 4);
+    EXPECT_EQ(checked, 5);
+}
+
+// Without --frame, render takes the scene's current frame, below zero as above.
+TEST_F(Sequence, RenderWithoutAFrameRendersTheScenesCurrentFrame) {
+    std::string scene = sceneJson(R"("time": {"fps": 25, "min": -10, "max": 10, "current": -5}, )");
+    const std::string cam = R"("name": "Cam", )";
+    scene.insert(scene.find(cam) + cam.size(),
+                 R"("tracks": {"rotation": {"interpolation": "linear",
+                    "keys": {"-10": [0, 0, 0], "0": [1, 0.3, 0]}}}, )");
+    Write("turn.json", scene);
+    ASSERT_EQ(Run({"render", "turn.json", "-o", "current.png"}).exitCode, 0);
+    ASSERT_EQ(Run({"render", "turn.json", "--frame", "-5", "-o", "five.png"}).exitCode, 0);
+    ASSERT_EQ(Run({"render", "turn.json", "--frame", "-4", "-o", "four.png"}).exitCode, 0);
+    EXPECT_EQ(readFile(dir / "current.png"), readFile(dir / "five.png"));
+    EXPECT_NE(readFile(dir / "current.png"),
+              readFile(dir / "four.png")); // the camera turns every frame
 }
 
 TEST_F(Sequence, AKeyFramedSceneRendersEachFrameOfARangeAsItsOwnRenderDoes) {

@@ -60,6 +60,30 @@ inline std::string sceneJson(const std::string& extra = "") {
 )";
 }
 
+// A command line that must fail on its one fault, and the error line it gives.
+struct BadInput {
+    const char* name;
+    std::vector<std::string> args;
+    std::string line;
+    // Only the start of the line is ours; the reason after it is a library's wording (the JSON
+    // parser's, the image reader's or the system's).
+    bool prefixOnly;
+};
+
+// The one line of the command's own (the plug-in's console lines, "--- Ovrin360Cam: ...", may
+// stand beside it); empty when there is not exactly one.
+inline std::string errorLine(const Outcome& o) {
+    std::string found;
+    int count = 0;
+    for (const std::string& line : o.errLines) {
+        if (line.rfind("--- Ovrin360Cam: ", 0) == 0)
+            continue;
+        found = line;
+        ++count;
+    }
+    return count == 1 ? found : std::string();
+}
+
 class CommandLine : public testing::Test {
 protected:
     void SetUp() override {
@@ -106,21 +130,35 @@ protected:
         return o;
     }
 
+    // Runs each case: exit code 2, nothing on standard output, its error line, and no file or
+    // temporary left in the test's folder. With alone, standard error holds that line and
+    // nothing else (not even the plug-in's console lines). The number of cases run.
+    template <size_t N> int ExpectEachFails(const BadInput (&cases)[N], bool alone) {
+        int checked = 0;
+        for (const BadInput& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::set<std::string> before = listing(dir);
+            const Outcome o = Run(c.args);
+            EXPECT_EQ(o.exitCode, 2);
+            EXPECT_EQ(o.out, "");
+            if (alone) {
+                EXPECT_EQ(o.errLines.size(), 1u) << (o.errLines.size() > 1 ? o.errLines[1] : "");
+            }
+            const std::string line =
+                alone ? (o.errLines.empty() ? std::string() : o.errLines[0]) : errorLine(o);
+            if (c.prefixOnly) {
+                EXPECT_EQ(line.substr(0, c.line.size()), c.line) << line;
+                EXPECT_GT(line.size(), c.line.size()) << "the reason is missing";
+            } else {
+                EXPECT_EQ(line, c.line);
+            }
+            EXPECT_EQ(listing(dir), before);
+            ++checked;
+        }
+        return checked;
+    }
+
     fs::path dir;
 };
-
-// The one line of the command's own (the plug-in's console lines, "--- Ovrin360Cam: ...", may
-// stand beside it); empty when there is not exactly one.
-inline std::string errorLine(const Outcome& o) {
-    std::string found;
-    int count = 0;
-    for (const std::string& line : o.errLines) {
-        if (line.rfind("--- Ovrin360Cam: ", 0) == 0)
-            continue;
-        found = line;
-        ++count;
-    }
-    return count == 1 ? found : std::string();
-}
 
 } // namespace cli_test

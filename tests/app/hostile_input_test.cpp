@@ -45,12 +45,10 @@ TEST_F(HostileInput, EachGivesOneLineExitCodeTwoAndNoFile) {
     const std::string threadLimit =
         std::to_string(4 * std::max(1u, std::thread::hardware_concurrency()));
 
-    struct Case {
-        const char* name;
-        std::vector<std::string> args;
-        std::string line;
-        bool prefixOnly; // the rest of the line is a library's or the system's wording
-    } cases[] = {
+    // A 2 × 1 picture to reproject: black and white.
+    Write("sky.ppm", std::string("P6\n2 1\n255\n") + std::string(3, '\0') + std::string(3, '\xff'));
+
+    const BadInput cases[] = {
         {"camera far out",
          {"render", "far.json", "-o", "out.png"},
          R"(ovrin360: far.json: objects[0]: "position" must keep each of x, y, z within -1e+12 )"
@@ -160,26 +158,70 @@ TEST_F(HostileInput, EachGivesOneLineExitCodeTwoAndNoFile) {
          {"render", "ok.json", "-o", "out.png", "--set", "vp.99999=1"},
          R"(ovrin360: --set "vp.99999=1": unknown parameter "99999")",
          false},
+        // Frame numbers past those a scene's time has would overflow the frame loop and count.
+        {"frame past the last a scene has",
+         {"render", "ok.json", "-o", "out.png", "--frame", "2147483647"},
+         R"(ovrin360: --frame "2147483647" is outside the frames a scene has (-10000000 to )"
+         R"(10000000))",
+         false},
+        {"frame range of every whole number",
+         {"render", "ok.json", "-o", "out.#.png", "--frames", "-2147483648-2147483647"},
+         R"(ovrin360: --frames "-2147483648-2147483647" is outside the frames a scene has )"
+         R"((-10000000 to 10000000))",
+         false},
+        {"reprojected frames past the last a scene has",
+         {"reproject", "sky.#.ppm", "--preset", "fulldome", "-o", "out.#.png", "--frames",
+          "10000000-10000001"},
+         R"(ovrin360: --frames "10000000-10000001" is outside the frames a scene has )"
+         R"((-10000000 to 10000000))",
+         false},
+        // The renderer's size check, said once.
+        {"render width 1",
+         {"render", "ok.json", "-o", "out.png", "--set", "render.RENDERDATA_WIDTH=1"},
+         "ovrin360: the output size 1 x 16 is too small: the render needs at least 2 x 2 pixels",
+         false},
+        {"reprojected size 1 x 1",
+         {"reproject", "sky.ppm", "--preset", "fulldome", "--size", "1x1", "-o", "out.png"},
+         "ovrin360: the output size 1 x 1 is too small: the render needs at least 2 x 2 pixels",
+         false},
+        {"reprojected size beyond the renderer",
+         {"reproject", "sky.ppm", "--preset", "fulldome", "--size", "100000x100000", "-o",
+          "out.png"},
+         "ovrin360: the output size 100000 x 100000 is too large to render",
+         false},
+        // A newline in a value the line quotes is written as an escape: the error stays one line.
+        {"a key with a newline",
+         {"render", "ok.json", "-o", "out.png", "--set", "tag.OVRINTAG_\nNOPE=1"},
+         R"(ovrin360: --set "tag.OVRINTAG_\nNOPE=1": unknown parameter "OVRINTAG_\nNOPE")",
+         false},
+        {"a scene file name with a newline and a tab",
+         {"render", "a\nb\t.json", "-o", "out.png"},
+         R"(ovrin360: a\nb\t.json: cannot read the file)",
+         false},
+        {"an output name with a newline",
+         {"render", "ok.json", "-o", "no\nfolder/out.png"},
+         R"(ovrin360: cannot write "no\nfolder/out.png": the folder "no\nfolder" does not exist)",
+         false},
+        // Options the command would otherwise pass over.
+        {"size with a scene to cast rays in",
+         {"rays", "ok.json", "--pixel", "1,1", "--size", "4x4"},
+         R"(ovrin360: --size "4x4" is for --preset: a scene renders at its own size)",
+         false},
+        {"examples output without an example",
+         {"examples", "-o", "x.json"},
+         R"(ovrin360: examples: -o "x.json" needs the NAME of the example to save)",
+         false},
+        // Reproject's input, named with what is wrong with it before any work.
+        {"a directory to reproject",
+         {"reproject", "isdir.png", "--preset", "fulldome", "-o", "out.png"},
+         R"(ovrin360: cannot read image "isdir.png": is a directory)",
+         false},
+        {"a device to reproject",
+         {"reproject", "/dev/zero", "--preset", "fulldome", "-o", "out.png"},
+         R"(ovrin360: cannot read image "/dev/zero": is not a regular file)",
+         false},
     };
-    int checked = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::set<std::string> before = listing(dir);
-        const Outcome o = Run(c.args);
-        EXPECT_EQ(o.exitCode, 2);
-        EXPECT_EQ(o.out, "");
-        ASSERT_EQ(o.errLines.size(), 1u) << (o.errLines.empty() ? "" : o.errLines[1]);
-        const std::string& line = o.errLines[0];
-        if (c.prefixOnly) {
-            EXPECT_EQ(line.substr(0, c.line.size()), c.line) << line;
-            EXPECT_GT(line.size(), c.line.size()) << "the reason is missing";
-        } else {
-            EXPECT_EQ(line, c.line);
-        }
-        EXPECT_EQ(listing(dir), before); // no output, no temporary left behind
-        ++checked;
-    }
-    EXPECT_EQ(checked, 24);
+    EXPECT_EQ(ExpectEachFails(cases, true), 37);
 }
 
 // Each placement keeps within its bounds, but together they put the camera about 1e24 out, where
@@ -221,6 +263,25 @@ TEST_F(HostileInput, APoolThatCannotStartItsThreadsIsAnError) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "ovrin360: cannot start " + threads +
                                 " render threads (Resource temporarily unavailable)");
+    EXPECT_FALSE(fs::exists(dir / "out.png"));
+}
+
+// With a 1.5 GB address space, a 8000 × 8000 frame (1 GB of float pixels, and its file's rows)
+// cannot be had: the command says it ran out of memory, in one line.
+TEST_F(HostileInput, RunningOutOfMemoryIsSaidSo) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
+#endif
+    const std::string command = "cd '" + dir.string() + "' && ulimit -v 1500000 && '" + program +
+                                "' render ok.json -o out.png --threads 1 --set "
+                                "render.RENDERDATA_WIDTH=8000 --set render.RENDERDATA_HEIGHT=8000 "
+                                "2> err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(splitLines(readFile(dir / "err.txt")),
+              std::vector<std::string>{
+                  "ovrin360: out of memory: the system refused the memory the work needed"});
     EXPECT_FALSE(fs::exists(dir / "out.png"));
 }
 

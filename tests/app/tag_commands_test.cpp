@@ -89,6 +89,13 @@ TEST_F(TagCommands, DescribeShowsGroupsValuesGreyedAndHiddenEntries) {
         "Version 2.1 build 003");
 }
 
+TEST_F(TagCommands, DescribeShowsALongTextWhole) {
+    const std::string text = std::string(3000, 'a') + "END";
+    const std::string out =
+        Succeed({"describe", "ok.json", "vp", "--set", "vp.OVRINVP_TEXT=" + text}).out;
+    EXPECT_NE(out.find("OVRINVP_TEXT                         \"" + text + "\""), std::string::npos);
+}
+
 TEST_F(TagCommands, TheR20EditionMakesEveryProjectionButThePanoramaSquare) {
     const std::vector<std::string> cubemap = {
         "describe", "ok.json", "tag",
@@ -122,29 +129,37 @@ TEST_F(TagCommands, PressWritesNothingWhenNothingChanged) {
     struct Case {
         std::vector<std::string> args;
         const char* says;
+        int exitCode;
     } cases[] = {
         // No answer given and no terminal: the question is answered No.
         {{"press", "ok.json", "tag.OVRINTAG_FIT_HEIGHT", "-o", "out.json", "--set",
           "render.5008=32"},
-         "(answered no: give --yes to accept)"},
+         "(answered no: give --yes to accept)",
+         0},
         {{"press", "ok.json", "tag.OVRINTAG_FIT_HEIGHT", "--no", "-o", "out.json", "--set",
           "render.5008=32"},
-         "(answered no by --no)"},
+         "(answered no by --no)",
+         0},
         // 16 × 16 dome: it fits already.
         {{"press", "ok.json", "tag.OVRINTAG_FIT_HEIGHT", "--yes", "-o", "out.json"},
-         "The render resolution already has the lens's aspect."},
-        // A zero cylinder height has no aspect: refused, whatever the answer.
+         "The render resolution already has the lens's aspect.",
+         0},
+        // A zero cylinder height has no aspect: the button is greyed, so the press is refused.
         {{"press", "ok.json", "tag.OVRINTAG_FIT_HEIGHT", "--yes", "-o", "out.json", "--set",
           "tag.OVRINTAG_PROJECTION=OVRINTAG_PROJECTION_CYLINDRICAL", "--set",
           "tag.OVRINTAG_CYLINDER_HEIGHT=0"},
-         "the button is greyed out"},
+         "the button is greyed out",
+         2},
         {{"press", "ok.json", "tag.OVRINTAG_DOME_RENDER_SETTINGS", "-o", "out.json"},
-         "render settings \"R\": 16 x 16, stereoscopic off"},
+         "render settings \"R\": 16 x 16, stereoscopic off",
+         0},
         {{"press", "ok.json", "vp.OVRINVP_WEBSITE", "-o", "out.json"},
-         "open https://ovrin360cam.example/"},
+         "open https://ovrin360cam.example/",
+         0},
     };
     for (const Case& c : cases) {
         const Outcome o = Run(c.args);
+        EXPECT_EQ(o.exitCode, c.exitCode) << c.args[2] << " " << c.says;
         bool said = false;
         for (const std::string& line : o.errLines)
             said = said || line.find(c.says) != std::string::npos;
