@@ -13,8 +13,25 @@ namespace app {
 
 class Progress {
 public:
-    explicit Progress(std::string label) : label_(std::move(label)), shown_(isatty(2) != 0) {}
-    ~Progress() { Done(); }
+    // The bar writes to its own copy of the terminal's descriptor: while an image library's
+    // messages are caught (standard error briefly sent elsewhere on some thread), a redraw still
+    // reaches the terminal and never ends up inside an error line.
+    explicit Progress(std::string label) : label_(std::move(label)) {
+        if (isatty(2)) {
+            const int fd = dup(2);
+            out_ = fd >= 0 ? fdopen(fd, "w") : nullptr;
+            if (!out_ && fd >= 0)
+                close(fd);
+        }
+        shown_ = out_ != nullptr;
+    }
+    ~Progress() {
+        Done();
+        if (out_)
+            std::fclose(out_);
+    }
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
 
     // Thread-safe; redraws only when the shown percentage grows. Threads compute their fractions
     // before taking the lock, so a smaller one may arrive after a larger: it is not drawn.
@@ -44,8 +61,10 @@ public:
     }
     void Done() {
         std::lock_guard<std::mutex> hold(lock_);
-        if (shown_ && last_ >= 0)
-            std::fprintf(stderr, "\n");
+        if (shown_ && last_ >= 0) {
+            std::fputc('\n', out_);
+            std::fflush(out_);
+        }
         last_ = -1;
         shown_ = false;
     }
@@ -68,14 +87,15 @@ private:
                 frames += text;
             }
         }
-        std::fprintf(stderr, "\r%s [%s%s] %3d%%%s\033[K", label_.c_str(),
+        std::fprintf(out_, "\r%s [%s%s] %3d%%%s\033[K", label_.c_str(),
                      std::string(filled, '#').c_str(), std::string(barWidth - filled, '.').c_str(),
                      last_, frames.c_str());
-        std::fflush(stderr);
+        std::fflush(out_);
     }
 
     std::string label_;
-    bool shown_;
+    std::FILE* out_ = nullptr;
+    bool shown_ = false;
     int last_ = -1;
     int framesTotal_ = -1, framesDone_ = 0, startDone_ = 0;
     double fps_ = 0;
