@@ -128,6 +128,8 @@ private:
                       const BaseContainer& rdc);
     void CloseSequence(BaseDraw* bd);
     void OpenPass(VideoPostStruct* vps);
+    // The eyes' matrices from the camera's pose and the eye separation as they are now.
+    void PlaceEyes(BaseVideoPost* node, BaseDocument* doc, BaseDraw* bd, RenderData* rd);
     // The dome overlays (overlay_stamping.cpp): images loaded once a sequence (a mode falls back
     // to none when its image does not load), stamped into the pass buffer at each pass close.
     void LoadOverlayImages(const BaseContainer& vpData);

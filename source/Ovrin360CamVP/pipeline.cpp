@@ -157,9 +157,16 @@ RENDERRESULT Ovrin360CamVP::Execute(BaseVideoPost* node, VideoPostStruct* vps) {
             StampOverlays(vps);
         break;
     case VIDEOPOSTCALL_FRAME:
-        // Key-framed lens settings (a field of view, an eye separation) take each frame's value.
-        if (vps->open && tagData)
+        // Key-framed lens settings (a field of view, an eye separation) and a moving camera take
+        // each frame's value: the eyes are placed again from the camera as it is at this frame.
+        if (vps->open && tagData) {
             PrepareLens(lens, *tagData, *node->GetDataInstance(), lens.stereoActive);
+            // A mask image that did not load at the sequence's start stays no mask.
+            if (lens.domeMaskMode == OVRINVP_DOME_MASK_CUSTOM && maskBitmap->GetBw() == 0)
+                lens.domeMaskMode = OVRINVP_DOME_MASK_NONE;
+            if (lens.stereoActive)
+                PlaceEyes(node, vps->doc, bd, rd);
+        }
         if (!vps->open && publish.syphonEnabled && vps->render)
             C4DSyphonServer::Instance()->publishBuffer(vps->render->GetBuffer(VPBUFFER_RGBA, 0));
         break;
@@ -201,10 +208,8 @@ void Ovrin360CamVP::OpenSequence(BaseVideoPost* node, VideoPostStruct* vps, Base
 
     DeriveEyeViews(plan.eyes, plan.frameArea,
                    PrepareEyeLayout(vpData, merge, stereo, plan.eyeCount));
-    if (stereo) {
-        for (Int32 i = 0; i < plan.eyeCount && i < 2; ++i)
-            StereoGetCameraInfo(node, doc, bd, rd, plan.eyes[i].channel, plan.eyes[i].info);
-    }
+    if (stereo)
+        PlaceEyes(node, doc, bd, rd);
 
     if (lens.isCubemap)
         MakeCubemapGrid(viewportRender != 0);
@@ -240,6 +245,12 @@ void Ovrin360CamVP::OpenPass(VideoPostStruct* vps) {
         overlay.cornerSize = corner.cornerSize;
         overlay.logoCorner = corner.logoCorner;
     }
+}
+
+void Ovrin360CamVP::PlaceEyes(BaseVideoPost* node, BaseDocument* doc, BaseDraw* bd,
+                              RenderData* rd) {
+    for (Int32 i = 0; i < plan.eyeCount && i < 2; ++i)
+        StereoGetCameraInfo(node, doc, bd, rd, plan.eyes[i].channel, plan.eyes[i].info);
 }
 
 void Ovrin360CamVP::CloseSequence(BaseDraw* bd) {

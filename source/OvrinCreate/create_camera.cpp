@@ -3,11 +3,13 @@
 
 #include "create_presets.h"
 
+#include "OvrinTag/OvrinTag.h"
 #include "OvrinTag/otag_ids.h"
 #include "c4d_basedocument.h"
 #include "c4d_baseobject.h"
 #include "c4d_basetag.h"
 #include "c4d_general.h"
+#include "c4d_renderdata.h"
 #include "ovrin/ovrin_console.h"
 #include "ovrin/ovrin_plugin_ids.h"
 
@@ -49,7 +51,12 @@ Bool OvrinCreateCamera::RunPreset(BaseDocument* doc, OvrinPreset which) {
         return false;
     }
 
-    // Through the tag's hooks, so it reacts to the preset.
+    // Through the tag's hooks, so it reacts to the preset. The hooks change the camera (its view
+    // cone) and, for the little planet, the render effect: both are recorded first, so the one
+    // undo takes those changes back too.
+    doc->AddUndo(UNDOTYPE_CHANGE, camera);
+    if (BaseVideoPost* vp = FindOvrinVideoPost(doc, false))
+        doc->AddUndo(UNDOTYPE_CHANGE, vp);
     tag->SetParameter(DescID(OVRINTAG_PRESET), GeData(preset.id), DESCFLAGS_SET_NONE);
     // The rest straight into the container, without the hooks.
     BaseContainer& bc = *tag->GetDataInstance();
@@ -74,7 +81,6 @@ Bool OvrinCreateCamera::RunPreset(BaseDocument* doc, OvrinPreset which) {
     }
 
     if (preset.focus > 0) {
-        doc->AddUndo(UNDOTYPE_CHANGE, camera);
         if (preset.liftFromOrigin && camera->GetRelPos() == Vector(0, 0, 0))
             camera->SetRelPos(Vector(0, 200, 0));
         if (preset.rotate)

@@ -1,11 +1,13 @@
 // The six creation commands, run by id through the host's command registry after the plug-in
 // registered them, as the menu runs them.
+#include "Ovrin360CamVP/ovp_ids.h"
 #include "OvrinTag/otag_ids.h"
 #include "c4d_basedocument.h"
 #include "c4d_baseobject.h"
 #include "c4d_basetag.h"
 #include "c4d_general.h"
 #include "c4d_plugin.h"
+#include "c4d_renderdata.h"
 #include "c4d_resource.h"
 #include "c4d_tagdata.h"
 #include "host_events.h"
@@ -207,6 +209,12 @@ TEST_F(CreateCommands, OneUndoTakesBackTheTagTheNewCameraAndEveryCameraChange) {
             auto* camera = static_cast<CameraObject*>(Add(Ocamera, Vector(0, 0, 0)));
             camera->SetRelRot(Vector(0.3, 0.2, 0.1));
             camera->SetFocus(50);
+            camera->GetDataInstance()->SetBool(CAMERA_DRAW_VIEW_CONE, true);
+            // The render effect with a custom mask (the little planet turns it off).
+            BaseVideoPost* effect = BaseVideoPost::Alloc(ID_OVRIN360CAMVP);
+            ASSERT_TRUE(effect);
+            doc->GetActiveRenderData()->InsertVideoPostLast(effect);
+            effect->GetDataInstance()->SetInt32(OVRINVP_DOME_MASK, OVRINVP_DOME_MASK_CUSTOM);
             doc->SetActiveObject(selected ? camera : light);
             ASSERT_TRUE(Run(e.id));
             ASSERT_EQ(ObjectCount(), selected ? 2 : 3);
@@ -218,6 +226,9 @@ TEST_F(CreateCommands, OneUndoTakesBackTheTagTheNewCameraAndEveryCameraChange) {
             EXPECT_EQ(camera->GetRelPos(), Vector(0, 0, 0));
             EXPECT_EQ(camera->GetRelRot(), Vector(0.3, 0.2, 0.1));
             EXPECT_EQ(camera->GetFocus(), 50);
+            EXPECT_TRUE(camera->GetDataInstance()->GetBool(CAMERA_DRAW_VIEW_CONE));
+            EXPECT_EQ(effect->GetDataInstance()->GetInt32(OVRINVP_DOME_MASK),
+                      OVRINVP_DOME_MASK_CUSTOM);
             EXPECT_FALSE(doc->DoUndo()); // it was one step
             ++checked;
         }

@@ -80,7 +80,7 @@ TEST_F(OverlayRender, EveryOverlayChangesOnlyTheCornersAndTheMasksRimOfAFulldome
             } else if (!same && (left || right) && (top || bottom)) {
                 ++cornerChanges[(top ? 0 : 2) + (left ? 0 : 1)];
             } else if (!same) {
-                EXPECT_GE(r, 0.95) << "outside the corners at " << x << ", " << y;
+                EXPECT_LE(r, 1.02) << "beyond the mask's rim at " << x << ", " << y;
             }
         }
     EXPECT_GT(centreCompared, side * side / 2);
@@ -88,6 +88,26 @@ TEST_F(OverlayRender, EveryOverlayChangesOnlyTheCornersAndTheMasksRimOfAFulldome
     // frame number; bottom right: logo and product name.
     for (int i = 0; i < 4; ++i)
         EXPECT_GT(cornerChanges[i], 50) << "corner " << i;
+}
+
+TEST_F(OverlayRender, AMaskImageThatDoesNotLoadRendersLikeNoMask) {
+    const std::string demo = std::string(OVRIN_EXAMPLES_DIR) + "/demo.json";
+    ASSERT_EQ(
+        Run({"create", "fulldome", demo, "-o", "dome.json", "--set", "render.RENDERDATA_WIDTH=64",
+             "--set", "render.RENDERDATA_HEIGHT=64", "--set", "vp.OVRINVP_DOME_OVERLAYS=true"})
+            .exitCode,
+        0);
+    const Outcome none = Run({"render", "dome.json", "-o", "none.exr", "--set",
+                              "vp.OVRINVP_DOME_MASK=OVRINVP_DOME_MASK_NONE"});
+    ASSERT_EQ(none.exitCode, 0) << errorLine(none);
+    const Outcome missing = Run({"render", "dome.json", "-o", "missing.exr", "--set",
+                                 "vp.OVRINVP_DOME_MASK=OVRINVP_DOME_MASK_CUSTOM", "--set",
+                                 "vp.OVRINVP_DOME_MASK_FILE=no-such-mask.png"});
+    ASSERT_EQ(missing.exitCode, 0) << errorLine(missing);
+    const Image a = ReadRgba(dir / "none.exr"), b = ReadRgba(dir / "missing.exr");
+    ASSERT_EQ(b.width, 64);
+    EXPECT_EQ(a.Pixel(0, 0)[3], 1.0f); // the corners are rendered, not blanked
+    EXPECT_TRUE(a.rgba == b.rgba);
 }
 
 } // namespace

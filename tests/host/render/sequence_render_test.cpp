@@ -154,6 +154,51 @@ TEST_F(SequenceRender, AKeyFramedFieldOfViewTakesEachFramesValueInASequence) {
     EXPECT_EQ(compared, 4);
 }
 
+// A stereo panorama looking at a ball, toed in to meet 200 units ahead; camera is the camera's
+// placement or its tracks, eyes its tag's eye separation or the tag's tracks.
+DocumentPtr StereoScene(const std::string& camera, const std::string& eyes,
+                        const std::string& dir) {
+    const std::string text = R"({"time": {"fps": 24, "min": 0, "max": 10},
+      "render": [{"name": "R", "active": true, "parameters": {"RENDERDATA_WIDTH": 64,
+        "RENDERDATA_HEIGHT": 64, "RENDERDATA_STEREO": true},
+        "videoPosts": [{"type": "Ovrin360Cam", "parameters": {}}]}],
+      "objects": [{"type": "camera", "name": "Cam", )" +
+                             camera + R"(, "tags": [{"type": "OvrinTag", )" + eyes + R"(}]},
+        {"type": "light", "position": [200, 400, -300]},
+        {"type": "sphere", "position": [0, 0, 150], "parameters": {"PRIM_SPHERE_RADIUS": 60}}]})";
+    std::string error;
+    DocumentPtr doc(host::ReadScene(text, "scene.json", dir, error));
+    EXPECT_TRUE(doc) << error;
+    return doc;
+}
+
+TEST_F(SequenceRender, StereoEyesFollowAMovingCameraAndAKeyFramedEyeSeparation) {
+    // The camera backs away and the eyes move apart over frames 0-2; frame 2 of the sequence
+    // must be the picture of a camera standing still where the move ends.
+    const std::string lens = R"("OVRINTAG_PROJECTION": "OVRINTAG_PROJECTION_PANORAMA",
+        "OVRINTAG_STEREO_CONVERGENCE_MODE": 1, "OVRINTAG_STEREO_CONVERGENCE": 200)";
+    DocumentPtr moving = StereoScene(
+        R"("tracks": {"position": {"keys": {"0": [0, 0, 0], "2": [0, 30, -120]}}})",
+        R"("parameters": {)" + lens +
+            R"(}, "tracks": {"OVRINTAG_STEREO_EYE_SEPARATION": {"keys": {"0": 2, "2": 50}}})",
+        dir);
+    DocumentPtr still = StereoScene(
+        R"("position": [0, 30, -120])",
+        R"("parameters": {)" + lens + R"(, "OVRINTAG_STEREO_EYE_SEPARATION": 50})", dir);
+    ASSERT_TRUE(moving && still);
+    host::RenderOutcome sequence, alone;
+    std::string error;
+    ASSERT_TRUE(Render(moving.get(), 0, 2, dir + "/pano.#.exr", sequence, error)) << error;
+    ASSERT_TRUE(Render(still.get(), 2, 2, "", alone, error)) << error;
+    ASSERT_EQ(sequence.files.size(), 3u);
+    host::ImagePixels last, first;
+    ASSERT_TRUE(host::ReadImageFile(sequence.files.back(), last, error)) << error;
+    ASSERT_TRUE(host::ReadImageFile(sequence.files.front(), first, error)) << error;
+    ASSERT_EQ(last.rgba.size(), alone.lastFrame.rgba.size());
+    EXPECT_TRUE(last.rgba == alone.lastFrame.rgba);
+    EXPECT_FALSE(first.rgba == last.rgba); // the move shows
+}
+
 TEST_F(SequenceRender, AMissingPanoramaInTheMiddleIsNamedAfterTheFramesBeforeItAreWritten) {
     WritePanoramas(1, 5);
     fs::remove(dir + "/env.0003.exr");
