@@ -2,24 +2,15 @@
 #include "dome_overlays.h"
 
 #include "Ovrin360CamVP/ovp_ids.h"
+#include "ge_math.h"
 #include "ovrin/ovrin_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
 namespace {
-
-// v truncated into the Int32 range: NaN gives 0, values past either end clamp to it.
-Int32 TruncToInt32(Float v) {
-    if (std::isnan(v))
-        return 0;
-    if (v >= Float(std::numeric_limits<Int32>::max()))
-        return std::numeric_limits<Int32>::max();
-    if (v <= Float(std::numeric_limits<Int32>::min()))
-        return std::numeric_limits<Int32>::min();
-    return Int32(v);
-}
 
 // The factor of the margin, 0.005 as the single-precision value it is kept in.
 constexpr Float marginFactor = Float(0.005f);
@@ -49,7 +40,7 @@ Int32 OverlayFrame(const BaseTime& t, Float frameRate) {
     const Float denominator = std::floor(t.GetDenominator());
     if (denominator == 0.0)
         return 0;
-    return TruncToInt32(std::floor(frameRate * t.GetNumerator()) / denominator);
+    return SAFEINT32(std::floor(frameRate * t.GetNumerator()) / denominator);
 }
 
 Bool AnyOverlayText(const OverlaySettings& o) {
@@ -67,11 +58,8 @@ String OverlayInfoText(const OverlaySettings& o, const Area& renderArea) {
     // In Int64: the difference of two Int32 frames plus one always fits.
     const Int64 frames = Int64(OverlayFrame(o.documentMaxTime, o.frameRate)) + 1 -
                          Int64(OverlayFrame(o.documentMinTime, o.frameRate));
-    const Int32 shownFrames =
-        frames > std::numeric_limits<Int32>::max()
-            ? std::numeric_limits<Int32>::max()
-            : Int32(frames < std::numeric_limits<Int32>::min() ? std::numeric_limits<Int32>::min()
-                                                               : frames);
+    const Int32 shownFrames = Int32(std::clamp<Int64>(frames, std::numeric_limits<Int32>::min(),
+                                                      std::numeric_limits<Int32>::max()));
     char rate[64];
     std::snprintf(rate, sizeof rate, "%.2f", o.frameRate);
     const std::string text = name + "\n" + "Resolution: " + std::to_string(renderArea.width) +
@@ -85,8 +73,8 @@ String OverlayInfoText(const OverlaySettings& o, const Area& renderArea) {
 std::vector<PlacedText> LayOutOverlayText(GeClipMap& map, const OverlaySettings& o,
                                           const Area& renderArea) {
     const Float diameter = o.domeDiameter;
-    const Int32 n = TruncToInt32(diameter);
-    const Int32 m = TruncToInt32(diameter * marginFactor);
+    const Int32 n = SAFEINT32(diameter);
+    const Int32 m = SAFEINT32(diameter * marginFactor);
     std::vector<PlacedText> placed;
     Pen pen{map, placed};
     pen.Use(GE_FONT_DEFAULT_SYSTEM, diameter / 100.0 * o.textSize);
@@ -122,7 +110,7 @@ std::vector<PlacedText> LayOutOverlayText(GeClipMap& map, const OverlaySettings&
         const String name("Ovrin 360 Cam");
         const Int32 h = map.GetTextHeight();
         const Int32 x =
-            TruncToInt32((o.cornerSize - map.GetTextWidth(name)) * 0.5 + (diameter - o.cornerSize));
+            SAFEINT32((o.cornerSize - map.GetTextWidth(name)) * 0.5 + (diameter - o.cornerSize));
         pen.Place(x, n - (h + m), name);
     }
     return placed;

@@ -4,6 +4,7 @@
 #include "Ovrin360CamVP/ovp_ids.h"
 #include "OvrinTag/otag_ids.h"
 #include "c4d_renderdata.h"
+#include "ovrin/ovrin_stereo.h"
 
 #include <string>
 
@@ -36,10 +37,8 @@ Bool Ovrin360CamVP::StereoGetCameraInfo(BaseVideoPost*, BaseDocument*, BaseDraw*
                                         Int32 index, StereoCameraInfo& info) {
     if (!camera || static_cast<UInt32>(index) > 2 || !tagData)
         return false;
-    // The eye sits on the camera's own x axis, half the interocular distance to each side.
-    const Float shift =
-        tagData->GetFloat(OVRINTAG_STEREO_EYE_SEPARATION) * (index == 0 ? -0.5 : 0.5);
-    info.m = camera->GetMg() * MatrixMove(Vector(shift, 0, 0));
+    info.m =
+        EyeCameraMatrix(camera->GetMg(), tagData->GetFloat(OVRINTAG_STEREO_EYE_SEPARATION), index);
     info.strName = String(std::to_string(index));
     info.offX = 0;
     info.offY = 0;

@@ -3,6 +3,7 @@
 // geometry so that the preview and the render cannot disagree.
 #include "OvrinTag.h"
 
+#include "Ovrin360CamVP/Ovrin360CamVP.h"
 #include "Ovrin360CamVP/render_effect_state.h"
 #include "OvrinTag/otag_ids.h"
 #include "OvrinTag/separation_map.h"
@@ -152,6 +153,10 @@ void drawStereoPreview(OvrinTag& self, BaseTag* tag, BaseObject* op, BaseDraw* b
         StereoCameraInfo info;
         if (!effect->StereoGetCameraInfo(vp, doc, bd, rd, i, info))
             continue; // no such eye: nothing to place
+        // The effect places the eyes of the camera it renders; any other tagged camera's eyes
+        // sit the same way about that camera.
+        if (static_cast<Ovrin360CamVP*>(effect)->camera != op)
+            info.m = EyeCameraMatrix(mg, sep, i);
         const StereoEye eye = PrepareStereoEye(mg, info, lens.stereoAxis, lens.domeAxisUp,
                                                lens.convergenceDistance, lens.eyeSeparation);
         Vector64 toeInAxis;

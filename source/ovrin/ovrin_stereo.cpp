@@ -85,6 +85,11 @@ Int32 GetStereoAxis(const BaseContainer* tag) {
     return tag ? tag->GetInt32(OVRINTAG_STEREO_AXIS) : 0;
 }
 
+Matrix64 EyeCameraMatrix(const Matrix64& cameraMg, Float eyeSeparation, Int32 index) {
+    const Float shift = eyeSeparation * (index == 0 ? -0.5 : 0.5);
+    return cameraMg * MatrixMove(Vector64(shift, 0, 0));
+}
+
 StereoEye PrepareStereoEye(const Matrix64& worldFromCamera, const StereoCameraInfo& info,
                            Int32 axis, Bool domeAxisUp, Float convergence, Float eyeSeparation) {
     StereoEye e;

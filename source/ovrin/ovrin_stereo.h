@@ -18,6 +18,10 @@ Bool IsFulldomeAxis(const BaseContainer* tag);
 // the eye where the camera info puts it. Null tag: 0.
 Int32 GetStereoAxis(const BaseContainer* tag);
 
+// The camera matrix of eye index of a camera at cameraMg: on the camera's own x axis, half the
+// eye separation to its left for index 0, to its right otherwise.
+Matrix64 EyeCameraMatrix(const Matrix64& cameraMg, Float eyeSeparation, Int32 index);
+
 // What an eye's frame needs that stays the same for every ray of a render pass: the eye and
 // camera matrices, the eye's offset from the camera centre and the settings of its turning and
 // toe-in. Built once per pass by PrepareStereoEye; read-only while rays are cast.

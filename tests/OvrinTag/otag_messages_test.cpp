@@ -169,16 +169,20 @@ TEST_F(TagMessages, RenderSettingsButtonsOpenTheRenderSettings) {
         command.id = DescID(button);
         EXPECT_TRUE(tag->Message(MSG_DESCRIPTION_COMMAND, &command));
     }
+    // Older hosts send the press as message 7, with the same data.
+    DescriptionCommand older;
+    older.id = DescID(OVRINTAG_DOME_RENDER_SETTINGS);
+    EXPECT_TRUE(tag->Message(7, &older));
     const host::Events& e = host::RecordedEvents();
-    EXPECT_EQ(e.commands, (std::vector<std::pair<Int32, Int32>>(3, {12161, 0})));
-    EXPECT_EQ(e.renderSettingsShown, 3);
+    EXPECT_EQ(e.commands, (std::vector<std::pair<Int32, Int32>>(4, {12161, 0})));
+    EXPECT_EQ(e.renderSettingsShown, 4);
     // Without data, or for a button that is not the tag's, nothing happens.
     EXPECT_TRUE(tag->Message(MSG_DESCRIPTION_COMMAND, nullptr));
     DescriptionCommand unknown;
     unknown.id = DescID(OVRINTAG_ENABLED);
     EXPECT_TRUE(tag->Message(MSG_DESCRIPTION_COMMAND, &unknown));
     EXPECT_TRUE(tag->Message(MSG_DESCRIPTION_POSTSETPARAMETER, nullptr));
-    EXPECT_EQ(host::RecordedEvents().commands.size(), 3u);
+    EXPECT_EQ(host::RecordedEvents().commands.size(), 4u);
 }
 
 TEST_F(TagMessages, PresetsSetTheDomeMaskAndTheCameraCone) {

@@ -306,6 +306,38 @@ TEST_F(TagDrawing, TheEyesSitWhereTheRenderEffectPutsThemForThePreviewDirection)
     }
 }
 
+TEST_F(TagDrawing, ASecondTaggedCameraShowsTheEyesAboutItself) {
+    // The render effect renders the first tagged camera; a second one, elsewhere and turned,
+    // previews its own eyes, not the render camera's.
+    Stereo(true);
+    TagData().SetInt32(OVRINTAG_PROJECTION, OVRINTAG_PROJECTION_PANORAMA);
+    TagData().SetInt32(OVRINTAG_STEREO_AXIS, 1);
+    TagData().SetInt32(OVRINTAG_STEREO_CONVERGENCE_MODE, 0);
+    TagData().SetFloat(OVRINTAG_STEREO_EYE_SEPARATION, 20);
+    BaseObject* other = AddCamera(nullptr, camera);
+    other->SetRelPos(Vector(400, -50, 250));
+    other->SetRelRot(Vector(-0.7, 0.1, 0));
+    BaseTag* otherTag = AddTag(other);
+    ASSERT_NE(otherTag, nullptr);
+    *otherTag->GetDataInstance() = TagData();
+    otherTag->GetDataInstance()->SetFloat(OVRINTAG_STEREO_EYE_SEPARATION, 60);
+    Draw();
+    const std::vector<const DrawCall*> spheres = Calls(DrawOp::Sphere);
+    ASSERT_EQ(spheres.size(), 6u); // camera and two eyes, for each tag
+    const Matrix og = other->GetMg();
+    const struct {
+        const DrawCall* sphere;
+        Matrix frame;
+        Vector local;
+    } expected[] = {
+        {spheres[0], mg, Vector()},          {spheres[1], mg, Vector(-10, 0, 0)},
+        {spheres[2], mg, Vector(10, 0, 0)},  {spheres[3], og, Vector()},
+        {spheres[4], og, Vector(-30, 0, 0)}, {spheres[5], og, Vector(30, 0, 0)},
+    };
+    for (const auto& e : expected)
+        EXPECT_NEAR((MatrixInverse(e.frame) * e.sphere->World(0) - e.local).GetLength(), 0, 1e-6);
+}
+
 TEST_F(TagDrawing, TheSeparationMapScalesTheEyesAndTheSlotIsFreeAfterwards) {
     Stereo(true);
     TagData().SetInt32(OVRINTAG_PROJECTION, OVRINTAG_PROJECTION_PANORAMA);
