@@ -105,6 +105,22 @@ bool ParameterRange(const ParamRef& p, double& min, double& max) {
     return true;
 }
 
+bool CheckVectorBounds(const std::string& key, const Vector& v, const VectorBounds& bounds,
+                       std::string& error) {
+    for (const double c : {v.x, v.y, v.z}) {
+        if (!(std::abs(c) <= bounds.limit) || std::abs(c) < bounds.lowest) {
+            const std::string range =
+                bounds.lowest > 0
+                    ? "sizes from " + number(bounds.lowest) + " to " + number(bounds.limit)
+                    : number(-bounds.limit) + " to " + number(bounds.limit);
+            error = Quoted(key) + " must keep each of x, y, z within " + range + bounds.unit +
+                    ", not " + vectorText(v);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CheckParameterRange(const ParamRef& p, const GeData& value, std::string& error) {
     if (!p.entry)
         return true;

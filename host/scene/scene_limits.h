@@ -18,6 +18,18 @@ namespace host {
 constexpr double maxSceneCoordinate = 1e12;
 constexpr double maxSceneAngle = 1e6;
 constexpr double minSceneScale = 1e-6, maxSceneScale = 1e6;
+// The bounds a vector of the scene keeps to: each of x, y, z at most limit in size and at least
+// lowest (a scale: a flat or vanishing object has no inverse, and a camera so scaled sees
+// nothing). unit follows the range in the error.
+struct VectorBounds {
+    double limit;
+    const char* unit = "";
+    double lowest = 0;
+};
+// An object's placement, as its keys and its key-frame tracks give it.
+constexpr VectorBounds positionBounds{maxSceneCoordinate, " (scene units)"};
+constexpr VectorBounds rotationBounds{maxSceneAngle, " (radians)"};
+constexpr VectorBounds scaleBounds{maxSceneScale, "", minSceneScale};
 // Largest frame number of a scene's time range.
 constexpr double maxSceneFrame = 1e7;
 // Deepest object hierarchy: levels of parents and children.
@@ -28,6 +40,11 @@ constexpr int maxSceneDepth = 1000;
 // choices (...)' when value lies outside what p's description entry allows. Values of
 // parameters without an entry, and of kinds without a range, pass.
 bool CheckParameterRange(const ParamRef& p, const GeData& value, std::string& error);
+
+// False with error '"KEY" must keep each of x, y, z within -L to L UNIT, not [x, y, z]' (or
+// 'within sizes from LOWEST to L') when v leaves bounds; NaN leaves every bound.
+bool CheckVectorBounds(const std::string& key, const Vector& v, const VectorBounds& bounds,
+                       std::string& error);
 
 // The range a description entry gives a number, in stored units (radians for angles, 0..1 for
 // percentages); false when the entry gives none.

@@ -78,6 +78,10 @@ bool readPriority(const json& v, const ParamRef& p, GeData& out, std::string& er
     if (!hasKeys(d, {"mode", "value", "cameraDependent"}) || !d["mode"].is_number_integer() ||
         !d["value"].is_number_integer() || !d["cameraDependent"].is_boolean())
         return fail(error, p, std::string("must be ") + form);
+    for (const char* key : {"mode", "value"}) {
+        if (!InInt32Range(d[key]))
+            return fail(error, p, "has a priority " + Quoted(key) + " out of the Int32 range");
+    }
     PriorityData pd;
     pd.SetPriorityValue(PRIORITYVALUE_MODE, GeData(Int32(d["mode"].get<Int64>())));
     pd.SetPriorityValue(PRIORITYVALUE_PRIORITY, GeData(Int32(d["value"].get<Int64>())));

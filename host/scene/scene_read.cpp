@@ -79,26 +79,13 @@ std::string numberText(double v) {
     return text;
 }
 
-std::string vectorText(const Vector& v) {
-    return "[" + numberText(v.x) + ", " + numberText(v.y) + ", " + numberText(v.z) + "]";
-}
-
-// obj's vector key, each component's size at most limit (and, for a scale, at least lowest:
-// a flat or vanishing object has no inverse, and a camera so scaled sees nothing).
-Vector boundedVector(const json& obj, const char* key, const std::string& place, double limit,
-                     const char* unit, double lowest = 0) {
+// obj's vector key within bounds.
+Vector boundedVector(const json& obj, const char* key, const std::string& place,
+                     const VectorBounds& bounds) {
     const Vector v = JsonVector(obj, key, place);
-    for (const Float c : {v.x, v.y, v.z}) {
-        if (!(std::abs(c) <= limit) || std::abs(c) < lowest) {
-            char range[96];
-            if (lowest > 0)
-                std::snprintf(range, sizeof range, "sizes from %g to %g", lowest, limit);
-            else
-                std::snprintf(range, sizeof range, "-%g to %g", limit, limit);
-            throw JsonProblem{place, Quoted(key) + " must keep each of x, y, z within " + range +
-                                         unit + ", not " + vectorText(v)};
-        }
-    }
+    std::string error;
+    if (!CheckVectorBounds(key, v, bounds, error))
+        throw JsonProblem{place, error};
     return v;
 }
 
@@ -150,7 +137,7 @@ public:
             ReadEnvironment(root["environment"]);
         if (root.contains("ambient"))
             doc_->GetDataInstance()->SetVector(
-                DOCUMENT_AMBIENT, boundedVector(root, "ambient", "", maxSceneCoordinate, ""));
+                DOCUMENT_AMBIENT, boundedVector(root, "ambient", "", {maxSceneCoordinate}));
         if (root.contains("shaders")) {
             const json& list = JsonList(root, "shaders", "");
             for (size_t i = 0; i < list.size(); ++i)
@@ -349,12 +336,11 @@ private:
         std::unique_ptr<BaseObject> op(BaseObject::Alloc(type));
         Named(o, op.get(), place);
         if (o.contains("position"))
-            op->SetRelPos(
-                boundedVector(o, "position", place, maxSceneCoordinate, " (scene units)"));
+            op->SetRelPos(boundedVector(o, "position", place, positionBounds));
         if (o.contains("rotation"))
-            op->SetRelRot(boundedVector(o, "rotation", place, maxSceneAngle, " (radians)"));
+            op->SetRelRot(boundedVector(o, "rotation", place, rotationBounds));
         if (o.contains("scale"))
-            op->SetRelScale(boundedVector(o, "scale", place, maxSceneScale, "", minSceneScale));
+            op->SetRelScale(boundedVector(o, "scale", place, scaleBounds));
         if (o.contains("renderMode"))
             op->SetRenderMode(modeAt(o, "renderMode", place));
         if (o.contains("editorMode"))

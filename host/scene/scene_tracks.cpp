@@ -2,6 +2,7 @@
 
 #include "c4d_basedocument.h"
 #include "c4d_baseobject.h"
+#include "scene_limits.h"
 #include "scene_params.h"
 
 #include <algorithm>
@@ -15,15 +16,16 @@ namespace {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-// The object transform tracks: name, and how a value is set.
+// The object transform tracks: name, how a value is set, and the bounds a key keeps to.
 struct TransformTrack {
     const char* name;
     void (*set)(BaseObject& op, const Vector& v);
+    VectorBounds bounds;
 };
 constexpr TransformTrack transformTracks[] = {
-    {"position", [](BaseObject& op, const Vector& v) { op.SetRelPos(v); }},
-    {"rotation", [](BaseObject& op, const Vector& v) { op.SetRelRot(v); }},
-    {"scale", [](BaseObject& op, const Vector& v) { op.SetRelScale(v); }},
+    {"position", [](BaseObject& op, const Vector& v) { op.SetRelPos(v); }, positionBounds},
+    {"rotation", [](BaseObject& op, const Vector& v) { op.SetRelRot(v); }, rotationBounds},
+    {"scale", [](BaseObject& op, const Vector& v) { op.SetRelScale(v); }, scaleBounds},
 };
 
 const TransformTrack* findTransform(const std::string& key) {
@@ -83,6 +85,23 @@ bool setValue(const Track& track, BaseList2D& node, const double* value, std::st
                                 error);
 }
 
+// The smooth curve's slope (per frame) at key j, component c: that of the line through its
+// neighbours, flat at the first and the last key, at a turn and beside a flat segment, and at most
+// three times either neighbouring segment's slope, so the curve runs monotone between two keys
+// and never leaves their range.
+double smoothSlope(const std::vector<TrackKey>& k, size_t j, int c) {
+    if (j == 0 || j + 1 == k.size())
+        return 0.0;
+    const double before = (k[j].value[c] - k[j - 1].value[c]) / (k[j].frame - k[j - 1].frame);
+    const double after = (k[j + 1].value[c] - k[j].value[c]) / (k[j + 1].frame - k[j].frame);
+    if (!(before * after > 0))
+        return 0.0;
+    const double slope =
+        (k[j + 1].value[c] - k[j - 1].value[c]) / (k[j + 1].frame - k[j - 1].frame);
+    const double most = 3 * std::min(std::fabs(before), std::fabs(after));
+    return std::clamp(slope, -most, most);
+}
+
 } // namespace
 
 void TrackValueAt(const Track& track, double frame, double* out) {
@@ -108,23 +127,18 @@ void TrackValueAt(const Track& track, double frame, double* out) {
         1;
     const TrackKey &a = k[i], &b = k[i + 1];
     const double h = b.frame - a.frame, t = (frame - a.frame) / h;
-    if (track.interpolation == TrackInterpolation::Linear) {
-        for (int c = 0; c < w; ++c)
-            out[c] = a.value[c] + (b.value[c] - a.value[c]) * t;
-        return;
-    }
-    // Slopes at the keys, per frame: through the neighbours inside, flat at the ends.
-    auto slope = [&](size_t j, int c) {
-        if (j == 0 || j + 1 == k.size())
-            return 0.0;
-        return (k[j + 1].value[c] - k[j - 1].value[c]) / (k[j + 1].frame - k[j - 1].frame);
-    };
     const double t2 = t * t, t3 = t2 * t;
     const double h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = -2 * t3 + 3 * t2,
                  h11 = t3 - t2;
-    for (int c = 0; c < w; ++c)
-        out[c] =
-            h00 * a.value[c] + h10 * h * slope(i, c) + h01 * b.value[c] + h11 * h * slope(i + 1, c);
+    for (int c = 0; c < w; ++c) {
+        const double va = a.value[c], vb = b.value[c];
+        const double v = track.interpolation == TrackInterpolation::Linear
+                             ? va + (vb - va) * t
+                             : h00 * va + h10 * h * smoothSlope(k, i, c) + h01 * vb +
+                                   h11 * h * smoothSlope(k, i + 1, c);
+        // The curve keeps between the keys; the clamp only takes back rounding.
+        out[c] = std::clamp(v, std::min(va, vb), std::max(va, vb));
+    }
 }
 
 bool SceneTracks::Animate(BaseDocument& doc, const BaseTime& time, std::string& error) const {
@@ -169,20 +183,35 @@ void SceneTracks::Read(BaseList2D* node, const json& tracks, const std::string& 
         const json& keys = JsonObject(JsonMember(body, "keys", trackPlace), trackPlace, "\"keys\"");
         if (keys.empty())
             throw JsonProblem{trackPlace, "\"keys\" holds no key"};
-        const bool transform = findTransform(name) != nullptr;
+        const TransformTrack* transform = findTransform(name);
         if (transform && !isObject)
             throw JsonProblem{trackPlace, "only objects have a " + Quoted(name)};
+        // A track of a parameter names one the node has.
+        ParamRef ref;
+        std::string error;
+        if (!transform && !ResolveParameter(SceneDescription(node), name, ref, error))
+            throw JsonProblem{trackPlace, error};
         for (const auto& [frame, value] : keys.items()) {
             TrackKey key;
             key.frame = frameOf(frame, trackPlace);
             const int width = readValue(value, key.value, frame, trackPlace);
+            const std::string keyName = "key " + Quoted(frame);
             if (transform && width != 3)
-                throw JsonProblem{trackPlace, "key " + Quoted(frame) + ": " + Quoted(name) +
-                                                  " takes a list of three numbers"};
+                throw JsonProblem{trackPlace,
+                                  keyName + ": " + Quoted(name) + " takes a list of three numbers"};
             if (!track.keys.empty() && width != track.width)
-                throw JsonProblem{trackPlace, "key " + Quoted(frame) +
-                                                  " is not of the same kind as the first key"};
+                throw JsonProblem{trackPlace,
+                                  keyName + " is not of the same kind as the first key"};
             track.width = width;
+            // Each key is written once, so a value the node does not take is refused here, not
+            // in the middle of a render. Values between keys lie between theirs.
+            const bool taken =
+                transform
+                    ? CheckVectorBounds(name, Vector(key.value[0], key.value[1], key.value[2]),
+                                        transform->bounds, error)
+                    : setValue(track, *node, key.value, error);
+            if (!taken)
+                throw JsonProblem{trackPlace, keyName + ": " + error};
             track.keys.push_back(key);
         }
         std::sort(track.keys.begin(), track.keys.end(),
@@ -191,8 +220,7 @@ void SceneTracks::Read(BaseList2D* node, const json& tracks, const std::string& 
             if (track.keys[i].frame == track.keys[i - 1].frame)
                 throw JsonProblem{trackPlace,
                                   "two keys at frame " + frameName(track.keys[i].frame)};
-        // A first write checks that the parameter exists and takes such values.
-        std::string error;
+        // The node shows the first key until the document is evaluated.
         if (!setValue(track, *node, track.keys.front().value, error))
             throw JsonProblem{trackPlace, error};
         tracks_.push_back(std::move(track));

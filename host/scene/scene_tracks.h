@@ -37,8 +37,10 @@ struct Track {
 // and after the last, the end key's value. Between keys a and b, with t = (frame − a)/(b − a):
 //   linear  a + (b − a)·t
 //   smooth  the cubic Hermite curve through the keys whose slope at each key is that of the
-//           line through its two neighbours (Catmull–Rom for uneven spacing) and zero at the
-//           first and last key, so a move eases in and out and passes every key without a kink.
+//           line through its two neighbours (Catmull–Rom for uneven spacing), zero at the first
+//           and last key, at a key where the move turns and beside a flat segment, and at most
+//           three times either neighbouring segment's slope: a move eases in and out, passes
+//           every key without a kink and, between two keys, never leaves their range.
 void TrackValueAt(const Track& track, double frame, double* out);
 
 class SceneTracks : public DocumentAnimation {
@@ -46,8 +48,9 @@ public:
     bool Animate(BaseDocument& doc, const BaseTime& time, std::string& error) const override;
 
     // Reads node's "tracks" member (tracks: the JSON object under it) found at place; throws
-    // JsonProblem naming the track, the key or the value. Each track's first value is written
-    // once here, so a bad value fails the read.
+    // JsonProblem naming the track, the key or the value. Every key's value is checked here (a
+    // parameter's written once, a placement's against its bounds), so a bad value fails the
+    // read; the node keeps the first key's.
     void Read(BaseList2D* node, const nlohmann::json& tracks, const std::string& place);
     // node's tracks as the file writes them (an empty object when it has none).
     nlohmann::ordered_json Write(const BaseList2D* node) const;

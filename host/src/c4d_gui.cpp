@@ -4,6 +4,7 @@
 #include "gui_access.h"
 
 #include <algorithm>
+#include <cstdint>
 
 // ---- The scripted mouse -------------------------------------------------------------------
 
@@ -124,23 +125,30 @@ Bool GeUserArea::GetInputState(Int32 askdevice, Int32 askchannel, BaseContainer&
     return true;
 }
 
+namespace {
+
+// v moved by offset, held to the Int32 range: a point far outside the screen stays far outside
+// instead of wrapping round to the other side.
+void shift(Int32* v, Int64 offset) {
+    if (v)
+        *v = Int32(std::clamp(Int64(*v) + offset, Int64(INT32_MIN), Int64(INT32_MAX)));
+}
+
+} // namespace
+
 Bool GeUserArea::Global2Local(Int32* x, Int32* y) const {
     if (!place_)
         return false;
-    if (x)
-        *x -= place_->left;
-    if (y)
-        *y -= place_->top;
+    shift(x, -Int64(place_->left));
+    shift(y, -Int64(place_->top));
     return true;
 }
 
 Bool GeUserArea::Local2Global(Int32* x, Int32* y) const {
     if (!place_)
         return false;
-    if (x)
-        *x += place_->left;
-    if (y)
-        *y += place_->top;
+    shift(x, place_->left);
+    shift(y, place_->top);
     return true;
 }
 

@@ -48,6 +48,17 @@ bool readImage(const std::string& path, ImagePixels& out, std::string& error, si
 
 } // namespace
 
+std::string ImageSizeProblem(const std::string& path, size_t width, size_t height, size_t maxPixels,
+                             int maxSide) {
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (width * height > maxPixels)
+        return "image \"" + path + "\" is " + size + " pixels, more than the " +
+               std::to_string(maxPixels) + " an image may have";
+    if (maxSide > 0 && (width > size_t(maxSide) || height > size_t(maxSide)))
+        return "image \"" + path + "\" is too large (" + size + ")";
+    return "";
+}
+
 bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error, size_t maxPixels,
                    int maxSide) {
     // The image library throws when the system refuses it memory or its worker threads.
@@ -69,15 +80,8 @@ bool readImage(const std::string& path, ImagePixels& out, std::string& error, si
         return false;
     }
     // Plain grey and RGB PNG files (what image sequences are made of) take the fast reader.
-    switch (ReadPlainPng(path, out, error)) {
+    switch (ReadPlainPng(path, out, error, maxPixels, maxSide)) {
     case PngRead::Done:
-        if (size_t(out.width) * size_t(out.height) > maxPixels ||
-            (maxSide > 0 && (out.width > maxSide || out.height > maxSide))) {
-            error = "image \"" + path + "\" is too large (" + std::to_string(out.width) + " x " +
-                    std::to_string(out.height) + ")";
-            out = ImagePixels();
-            return false;
-        }
         return true;
     case PngRead::Failed:
         return false;
@@ -96,15 +100,15 @@ bool readImage(const std::string& path, ImagePixels& out, std::string& error, si
         error = "image \"" + path + "\" has no pixels";
         return false;
     }
-    if (size_t(spec.width) * size_t(spec.height) > maxPixels || channels > 1024) {
-        error = "image \"" + path + "\" is " + std::to_string(spec.width) + " x " +
-                std::to_string(spec.height) + " pixels, more than the " +
-                std::to_string(maxPixels) + " an image may have";
+    if (std::string tooLarge =
+            ImageSizeProblem(path, size_t(spec.width), size_t(spec.height), maxPixels, maxSide);
+        !tooLarge.empty()) {
+        error = std::move(tooLarge);
         return false;
     }
-    if (maxSide > 0 && (spec.width > maxSide || spec.height > maxSide)) {
-        error = "image \"" + path + "\" is too large (" + std::to_string(spec.width) + " x " +
-                std::to_string(spec.height) + ")";
+    if (channels > 1024) {
+        error = "image \"" + path + "\" has " + std::to_string(channels) +
+                " channels, more than the 1024 an image may have";
         return false;
     }
     const size_t count = size_t(spec.width) * size_t(spec.height);

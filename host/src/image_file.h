@@ -22,6 +22,12 @@ struct ImagePixels {
 // The most pixels an image read may have: a 16384 × 16384 panorama (4 GiB as float RGBA).
 inline constexpr size_t maxImagePixels = size_t(1) << 28;
 
+// The error for a width × height image at path beyond maxPixels pixels or, when maxSide > 0,
+// wider or taller than maxSide; empty when it keeps to both. Every reader asks before it
+// allocates a pixel.
+std::string ImageSizeProblem(const std::string& path, size_t width, size_t height, size_t maxPixels,
+                             int maxSide);
+
 // Reads the first subimage of path. Grey images fill R, G and B; a missing alpha reads as 1.
 // On failure returns false and sets error to one sentence naming the file (what the image
 // libraries write to standard error meanwhile is folded into it). Only regular files are read,

@@ -58,6 +58,8 @@ std::unique_ptr<ParameterGui> ParameterGui::Open(BaseList2D* node, Int32 paramId
     CDialog* handle = widget->Alloc(entry->properties);
     auto* gui = handle ? static_cast<iCustomGui*>(handle->userdata) : nullptr;
     if (!gui) {
+        if (handle)
+            widget->Free(handle, nullptr); // a handle without its GUI is still the widget's
         error = "the custom GUI " + quoted(String(widget->GetResourceSym())) + " could not be made";
         return nullptr;
     }

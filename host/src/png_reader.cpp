@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -64,7 +65,8 @@ bool Unfilter(std::uint8_t* row, const std::uint8_t* previous, size_t bytes, siz
 
 } // namespace
 
-PngRead ReadPlainPng(const std::string& path, ImagePixels& out, std::string& error) {
+PngRead ReadPlainPng(const std::string& path, ImagePixels& out, std::string& error,
+                     size_t maxPixels, int maxSide) {
     static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::vector<std::uint8_t> file;
     if (!ReadWholeFile(path, file) || file.size() < 8 + 25 ||
@@ -76,6 +78,11 @@ PngRead ReadPlainPng(const std::string& path, ImagePixels& out, std::string& err
     if ((bits != 8 && bits != 16) || (colorType != 0 && colorType != 2) || interlace != 0 ||
         width == 0 || height == 0 || width > (1u << 20) || height > (1u << 20))
         return PngRead::NotTaken;
+    if (std::string tooLarge = ImageSizeProblem(path, width, height, maxPixels, maxSide);
+        !tooLarge.empty()) {
+        error = std::move(tooLarge);
+        return PngRead::Failed;
+    }
 
     // The zlib stream, gathered from the IDAT chunks; transparency (tRNS) is left to others.
     std::vector<std::uint8_t> stream;

@@ -17,7 +17,9 @@ enum class PngRead {
 };
 
 // Reads the PNG file at path into out as float RGBA (samples / 255 or / 65535, alpha 1), the
-// values OpenImageIO gives for the same file.
-PngRead ReadPlainPng(const std::string& path, ImagePixels& out, std::string& error);
+// values OpenImageIO gives for the same file. An image beyond maxPixels or maxSide (see
+// ReadImageFile) fails as soon as its header is read, before any pixel is allocated.
+PngRead ReadPlainPng(const std::string& path, ImagePixels& out, std::string& error,
+                     size_t maxPixels = maxImagePixels, int maxSide = 0);
 
 } // namespace host

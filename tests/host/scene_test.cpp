@@ -321,6 +321,14 @@ TEST_F(SceneFiles, BadFilesGiveOneErrorNamingFilePlaceAndKeyAndNoDocument) {
         {camTag + R"({"OVRINTAG_SEPARATION_MAP_SHADER": {"link": "shaders[4]"}}}]}]})",
          "scene.json: objects[0].tags[0]: parameter \"OVRINTAG_SEPARATION_MAP_SHADER\" links to "
          "\"shaders[4]\", which does not exist"},
+        {camTag + R"({"EXPRESSION_PRIORITY": {"priority": {"mode": 4294967297, "value": 0,
+            "cameraDependent": false}}}}]}]})",
+         "scene.json: objects[0].tags[0]: parameter \"EXPRESSION_PRIORITY\" has a priority "
+         "\"mode\" out of the Int32 range"},
+        {camTag + R"({"EXPRESSION_PRIORITY": {"priority": {"mode": 0, "value": -2147483649,
+            "cameraDependent": false}}}}]}]})",
+         "scene.json: objects[0].tags[0]: parameter \"EXPRESSION_PRIORITY\" has a priority "
+         "\"value\" out of the Int32 range"},
         {camTag + R"({"1052": [1, 2]}}]}]})",
          "scene.json: objects[0].tags[0]: parameter \"1052\" has a value of no known kind (a "
          "list)"},
@@ -374,7 +382,7 @@ TEST_F(SceneFiles, BadFilesGiveOneErrorNamingFilePlaceAndKeyAndNoDocument) {
         BaseDocument::Free(doc);
         ++checked;
     }
-    EXPECT_EQ(checked, 25);
+    EXPECT_EQ(checked, 27);
     // Nothing of the failed loads reached the active document.
     EXPECT_EQ(active->GetActiveRenderData()->GetFirstVideoPost(), nullptr);
     EXPECT_EQ(active->GetFirstObject(), nullptr);

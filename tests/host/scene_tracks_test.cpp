@@ -121,6 +121,21 @@ TEST(SceneTracks, ABadTrackGivesOneErrorLineNamingTheTrack) {
         {R"({"CAMERA_FOCUS": {"keys": {"0": 1, "5": [1, 2, 3]}}})",
          "key \"5\" is not of the same kind as the first key"},
         {R"({"CAMERA_FOKUS": {"keys": {"0": 1}}})", "unknown parameter \"CAMERA_FOKUS\""},
+        // Every key is checked as the scene loads, not only the first: a later one outside
+        // its parameter's range or its placement's bounds would otherwise stop a render part way.
+        {R"({"CAMERA_FOCUS": {"keys": {"0": 10, "3": -50, "6": 20}}})",
+         "key \"3\": parameter \"CAMERA_FOCUS\" is -50, outside 0.001 to 1e+12"},
+        {R"({"CAMERA_FOCUS": {"keys": {"0": [1, 2, 3]}}})",
+         "key \"0\": parameter \"CAMERA_FOCUS\" must be a number, not a list"},
+        {R"({"position": {"keys": {"0": [0, 0, 0], "5": [1e13, 0, 0]}}})",
+         "key \"5\": \"position\" must keep each of x, y, z within -1e+12 to 1e+12 (scene "
+         "units), not [1e+13, 0, 0]"},
+        {R"({"scale": {"keys": {"2": [1, 0, 1], "0": [1, 1, 1]}}})",
+         "key \"2\": \"scale\" must keep each of x, y, z within sizes from 1e-06 to 1e+06, "
+         "not [1, 0, 1]"},
+        {R"({"rotation": {"keys": {"0": [0, 0, 0], "1": [0, -2e6, 0]}}})",
+         "key \"1\": \"rotation\" must keep each of x, y, z within -1e+06 to 1e+06 "
+         "(radians), not [0, -2e+06, 0]"},
     };
     int checked = 0;
     for (const Case& c : cases) {
@@ -133,7 +148,38 @@ TEST(SceneTracks, ABadTrackGivesOneErrorLineNamingTheTrack) {
         BaseDocument::Free(doc);
         ++checked;
     }
-    EXPECT_EQ(checked, 9);
+    EXPECT_EQ(checked, 14);
+}
+
+TEST(SceneTracks, ASmoothCurveStaysBetweenEachPairOfKeys) {
+    // Position: 100 → 0 → 0. The middle key is where the move stops, so its slope is 0 and the
+    // flat segment after it stays 0 (through the neighbours, the slope would be −25 a frame and
+    // the curve would dip to −6.25 at frame 3). Rotation: 0 → 10 → 11 at frames 0, 1, 11. The
+    // slope through the neighbours (1 a frame) is more than 3 × the second segment's 0.1, so it
+    // is limited to 0.3; at frame 6 (t = ½) the curve gives ½·10 + ⅛·10·0.3 + ½·11 = 10.875
+    // (unlimited, 11.75: past the last key).
+    DocumentPtr doc = Read(sceneWithTracks(R"({
+        "position": {"interpolation": "smooth",
+                     "keys": {"0": [100, 0, 0], "2": [0, 0, 0], "4": [0, 0, 0]}},
+        "rotation": {"interpolation": "smooth",
+                     "keys": {"0": [0, 0, 0], "1": [10, 0, 0], "11": [11, 0, 0]}}})"));
+    ASSERT_TRUE(doc);
+    const double position[] = {100, 50, 0, 0, 0};
+    for (int f = 0; f <= 4; ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(CameraAt(doc.get(), f)->GetRelPos().x, position[f]);
+    }
+    EXPECT_NEAR(CameraAt(doc.get(), 6)->GetRelRot().x, 10.875, 1e-12);
+    int checked = 0;
+    for (double f = 0; f <= 12; f += 0.25) {
+        SCOPED_TRACE(f);
+        const BaseObject* cam = CameraAt(doc.get(), f);
+        const double x = cam->GetRelPos().x, turn = cam->GetRelRot().x;
+        EXPECT_TRUE(x >= 0 && x <= 100) << x;
+        EXPECT_TRUE(f <= 1 ? turn >= 0 && turn <= 10 : turn >= 10 && turn <= 11) << turn;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 49);
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include <OpenImageIO/imageio.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -105,6 +107,81 @@ TEST(PngReader, LeavesOtherKindsToOthersAndNamesADamagedFile) {
               "cannot read image \"" + cut.string() + "\": its compressed pixels are damaged");
     fs::remove(path);
     fs::remove(cut);
+}
+
+// A PNG file of its header alone: 8-bit grey, width × height, and an empty compressed stream
+// (the fast reader does not check the chunks' CRCs, left 0).
+void WritePngHeader(const fs::path& path, std::uint32_t width, std::uint32_t height) {
+    std::string bytes("\x89PNG\r\n\x1a\n", 8);
+    auto add32 = [&](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += char((v >> shift) & 0xff);
+    };
+    auto chunk = [&](const char* type, const std::string& data) {
+        add32(std::uint32_t(data.size()));
+        bytes += type;
+        bytes += data;
+        add32(0);
+    };
+    std::string ihdr;
+    for (std::uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            ihdr += char((v >> shift) & 0xff);
+    ihdr += std::string("\x08\x00\x00\x00\x00", 5); // 8 bits, grey, not interlaced
+    chunk("IHDR", ihdr);
+    chunk("IDAT", std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8));
+    chunk("IEND", "");
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(PngReader, AnImageBeyondTheLimitsIsRefusedFromItsHeaderAsOpenImageIORefusesIt) {
+    // The same 8 × 4 picture as grey (the fast reader's) and as RGBA (OpenImageIO's).
+    const fs::path grey = fs::path(testing::TempDir()) / "ovrin_png_limits_grey.png";
+    const fs::path rgba = fs::path(testing::TempDir()) / "ovrin_png_limits_rgba.png";
+    for (const auto& [path, channels] : {std::pair{grey, 1}, std::pair{rgba, 4}}) {
+        auto out = OIIO::ImageOutput::create(path.string());
+        ASSERT_TRUE(out);
+        ASSERT_TRUE(
+            out->open(path.string(), OIIO::ImageSpec(8, 4, channels, OIIO::TypeDesc::UINT8)));
+        ASSERT_TRUE(out->write_image(OIIO::TypeDesc::FLOAT, Pattern(8, 4, channels).data()));
+        ASSERT_TRUE(out->close());
+    }
+    // A header claiming 20000 × 20000 pixels (400 MB of rows, 6.4 GB of float pixels) over
+    // almost no data, and one a little too wide.
+    const fs::path huge = fs::path(testing::TempDir()) / "ovrin_png_limits_huge.png";
+    const fs::path wide = fs::path(testing::TempDir()) / "ovrin_png_limits_wide.png";
+    WritePngHeader(huge, 20000, 20000);
+    WritePngHeader(wide, 3000, 2);
+    struct Case {
+        fs::path path;
+        size_t maxPixels;
+        int maxSide;
+        std::string error; // after 'image "PATH" '
+    } cases[] = {
+        {grey, 16, 0, "is 8 x 4 pixels, more than the 16 an image may have"},
+        {rgba, 16, 0, "is 8 x 4 pixels, more than the 16 an image may have"},
+        {grey, 32, 4, "is too large (8 x 4)"},
+        {rgba, 32, 4, "is too large (8 x 4)"},
+        {huge, host::maxImagePixels, 0,
+         "is 20000 x 20000 pixels, more than the 268435456 an image may have"},
+        {wide, host::maxImagePixels, 2048, "is too large (3000 x 2)"},
+    };
+    int checked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.filename().string() + " " + c.error);
+        host::ImagePixels image;
+        std::string error;
+        EXPECT_FALSE(host::ReadImageFile(c.path.string(), image, error, c.maxPixels, c.maxSide));
+        EXPECT_EQ(error, "image \"" + c.path.string() + "\" " + c.error);
+        EXPECT_EQ(image.rgba.size(), 0u);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 6);
+    host::ImagePixels image;
+    std::string error;
+    EXPECT_EQ(host::ReadPlainPng(huge.string(), image, error), host::PngRead::Failed);
+    for (const fs::path& p : {grey, rgba, huge, wide})
+        fs::remove(p);
 }
 
 } // namespace

@@ -266,4 +266,30 @@ TEST_F(SequenceRender, TheMemoryOfA200FrameRunStaysFlat) {
         << "at frame 20: " << atFrame20 << " bytes, at 200: " << atEnd;
 }
 
+TEST_F(SequenceRender, ASmoothTrackEasingToItsParametersLimitRendersEveryFrame) {
+    // The sphere shrinks from radius 100 to 0 by frame 2 and stays there. A smooth curve that
+    // overshot its keys would give a negative radius on frame 3 and stop the run there.
+    const std::string text = R"({"time": {"fps": 24, "min": 0, "max": 4},
+      "render": [{"name": "R", "active": true,
+        "parameters": {"RENDERDATA_WIDTH": 16, "RENDERDATA_HEIGHT": 16},
+        "videoPosts": [{"type": "Ovrin360Cam", "parameters": {}}]}],
+      "objects": [
+        {"type": "sphere", "position": [0, 0, 300], "tracks": {"PRIM_SPHERE_RADIUS":
+          {"interpolation": "smooth", "keys": {"0": 100, "2": 0, "4": 0}}}},
+        {"type": "camera", "name": "Cam", "tags": [{"type": "OvrinTag",
+          "parameters": {"OVRINTAG_PROJECTION": "OVRINTAG_PROJECTION_DOME"}}]}]})";
+    std::string error;
+    DocumentPtr doc(host::ReadScene(text, "scene.json", dir, error));
+    ASSERT_TRUE(doc) << error;
+    host::RenderOutcome outcome;
+    ASSERT_TRUE(Render(doc.get(), 0, 4, dir + "/ball.#.exr", outcome, error)) << error;
+    ASSERT_EQ(outcome.files.size(), 5u);
+    host::ImagePixels first, vanished, last;
+    ASSERT_TRUE(host::ReadImageFile(outcome.files[0], first, error));
+    ASSERT_TRUE(host::ReadImageFile(outcome.files[3], vanished, error));
+    ASSERT_TRUE(host::ReadImageFile(outcome.files[4], last, error));
+    EXPECT_FALSE(first.rgba == last.rgba); // the sphere shows on frame 0 only
+    EXPECT_TRUE(vanished.rgba == last.rgba);
+}
+
 } // namespace
