@@ -62,18 +62,23 @@ BaseList2D* FindParameterNode(BaseDocument* doc, const std::string& where, std::
         if (RenderData* rd = doc->GetActiveRenderData())
             return rd;
         error = "the scene has no render settings";
+    } else if (BaseList2D* node = host::FindScenePath(doc, where)) {
+        return node; // a place in the scene, as a scene file names it
     } else {
-        error = "unknown place " + host::Quoted(where) + " (tag, vp or render)";
+        error = "unknown place " + host::Quoted(where) +
+                " (tag, vp, render or a place in the scene such as objects[1].tags[0])";
     }
     return nullptr;
 }
 
 bool ApplyOverrides(BaseDocument* doc, const std::vector<std::string>& sets, CliError& error) {
     for (const std::string& set : sets) {
-        const size_t eq = set.find('='), dot = set.find('.');
-        if (eq == std::string::npos || dot == std::string::npos || dot > eq) {
+        // The key is what follows the last dot before "=": a place may hold dots of its own.
+        const size_t eq = set.find('=');
+        const size_t dot = eq == std::string::npos ? std::string::npos : set.rfind('.', eq);
+        if (dot == std::string::npos) {
             error = {"--set " + host::Quoted(set) +
-                     " is not WHERE.KEY=VALUE (WHERE: tag, vp or render)"};
+                     " is not WHERE.KEY=VALUE (WHERE: tag, vp, render or a place in the scene)"};
             return false;
         }
         const std::string where = set.substr(0, dot), key = set.substr(dot + 1, eq - dot - 1),

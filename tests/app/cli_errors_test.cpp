@@ -47,7 +47,8 @@ TEST_F(CommandLine, BadInputGivesOneLineNamingItExitCodeTwoAndNoFile) {
          false},
         {"unknown place of a key",
          {"render", "ok.json", "-o", "out.png", "--set", "camera.CAMERA_FOCUS=3"},
-         "ovrin360: --set \"camera.CAMERA_FOCUS=3\": unknown place \"camera\" (tag, vp or render)",
+         "ovrin360: --set \"camera.CAMERA_FOCUS=3\": unknown place \"camera\" (tag, vp, render "
+         "or a place in the scene such as objects[1].tags[0])",
          false},
         {"scene's environment image missing",
          {"render", "missing-env.json", "-o", "out.png"},

@@ -61,6 +61,28 @@ TEST_F(Overrides, SetTagEditsTheFirstCameraWhoseTagIsOnAndRaysComeFromIt) {
         EXPECT_EQ(json::parse(line)["origin"], json::array({0.0, 0.0, 100.0})) << line;
 }
 
+TEST_F(Overrides, SetReachesAnyNodeByItsPlaceInTheScene) {
+    // Switching "Off"'s tag on and "On"'s off moves the render to "Off", at the origin.
+    Write("two.json", twoCameras("OVRINTAG_PROJECTION_DOME"));
+    const std::string out = Succeed({"rays", "two.json", "--pixel", "7.5,3.5", "--set",
+                                     "objects[0].tags[0].OVRINTAG_ENABLED=true", "--set",
+                                     "objects[1].tags[0].OVRINTAG_ENABLED=false"});
+    const std::vector<std::string> lines = splitLines(out);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(json::parse(lines[0])["origin"], json::array({0.0, 0.0, 0.0})) << lines[0];
+    // A camera's own parameter, saved with the scene.
+    Succeed({"create", "fulldome", "two.json", "-o", "saved.json", "--set",
+             "objects[1].CAMERA_FOCUS=85"});
+    EXPECT_EQ(readJson(dir / "saved.json")["objects"][1]["parameters"]["CAMERA_FOCUS"], 85.0);
+    const Outcome missing = Run(
+        {"rays", "two.json", "--pixel", "1,1", "--set", "objects[7].tags[0].OVRINTAG_ENABLED=1"});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(errorLine(missing),
+              "ovrin360: --set \"objects[7].tags[0].OVRINTAG_ENABLED=1\": unknown place "
+              "\"objects[7].tags[0]\" (tag, vp, render or a place in the scene such as "
+              "objects[1].tags[0])");
+}
+
 TEST_F(Overrides, ALinkGivenWithSetReachesTheSavedSceneLikeALinkInTheFile) {
     Write("two.json", twoCameras("OVRINTAG_PROJECTION_DOME"));
     const std::string link = R"(tag.OVRINTAG_SEPARATION_MAP_SHADER={"link": "shaders[0]"})";
