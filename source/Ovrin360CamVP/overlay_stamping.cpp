@@ -93,8 +93,10 @@ void Ovrin360CamVP::StampOverlays(VideoPostStruct* vps) {
 void Ovrin360CamVP::StampText(VPBuffer* buffer, const Area& passArea) const {
     // The text is laid out in a square canvas of the dome's diameter over the pass (stretched to
     // the pass when it is not square). Each line is drawn into a canvas of its own box, made
-    // white on transparency and blended into the pass: the same pixels as one canvas of the
-    // whole dome, without a picture of that size to make and blend for a few lines.
+    // white on transparency and blended into the pass: for a square pass the same pixels as one
+    // canvas of the whole dome, without a picture of that size to make and blend for a few
+    // lines. (A stretched pass scales each box on its own, which may place a glyph up to a pixel
+    // differently.)
     GeClipMap* measure = GeClipMap::Alloc();
     if (!measure)
         return;
