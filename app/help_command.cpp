@@ -52,8 +52,7 @@ std::optional<CliError> ExamplesCommand(const std::string& name, const std::stri
                                         const CommonOptions& common) {
     if (name.empty() && !output.empty())
         return CliError{"examples: -o " + host::Quoted(output) +
-                        " needs the NAME of the example "
-                        "to save"};
+                        " needs the NAME of the example to save"};
     CliError error;
     auto session = PluginSession::Open(*ParseEdition(common.edition), error);
     if (!session)

@@ -10,12 +10,6 @@
 namespace host {
 namespace {
 
-std::string number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", v);
-    return text;
-}
-
 // Stored value of a number the description gives in the unit it shows.
 double stored(double shown, Int32 unit) {
     switch (unit) {
@@ -33,8 +27,8 @@ std::string rangeText(double min, double max, const char* suffix = "") {
     const bool hasMin = min > -std::numeric_limits<double>::infinity();
     const bool hasMax = max < std::numeric_limits<double>::infinity();
     if (hasMin && hasMax)
-        return number(min) + suffix + " to " + number(max) + suffix;
-    return hasMin ? "at least " + number(min) + suffix : "at most " + number(max) + suffix;
+        return NumberText(min) + suffix + " to " + NumberText(max) + suffix;
+    return hasMin ? "at least " + NumberText(min) + suffix : "at most " + NumberText(max) + suffix;
 }
 
 // The range as the description shows it, in brackets, for degrees and percentages.
@@ -79,11 +73,11 @@ bool checkCycle(const ParamRef& p, Int32 v, std::string& error) {
 // "[x, y, z]", appended piece by piece (GCC 12 misreads the one-expression form as an overlap).
 std::string vectorText(const Vector& v) {
     std::string text = "[";
-    text += number(v.x);
+    text += NumberText(v.x);
     text += ", ";
-    text += number(v.y);
+    text += NumberText(v.y);
     text += ", ";
-    text += number(v.z);
+    text += NumberText(v.z);
     text += "]";
     return text;
 }
@@ -111,8 +105,8 @@ bool CheckVectorBounds(const std::string& key, const Vector& v, const VectorBoun
         if (!(std::abs(c) <= bounds.limit) || std::abs(c) < bounds.lowest) {
             const std::string range =
                 bounds.lowest > 0
-                    ? "sizes from " + number(bounds.lowest) + " to " + number(bounds.limit)
-                    : number(-bounds.limit) + " to " + number(bounds.limit);
+                    ? "sizes from " + NumberText(bounds.lowest) + " to " + NumberText(bounds.limit)
+                    : NumberText(-bounds.limit) + " to " + NumberText(bounds.limit);
             error = Quoted(key) + " must keep each of x, y, z within " + range + bounds.unit +
                     ", not " + vectorText(v);
             return false;
@@ -138,7 +132,7 @@ bool CheckParameterRange(const ParamRef& p, const GeData& value, std::string& er
     case DA_LONG:
         return inRange(value.GetInt32(), min, max) || outside(std::to_string(value.GetInt32()));
     case DA_REAL:
-        return inRange(value.GetFloat(), min, max) || outside(number(value.GetFloat()));
+        return inRange(value.GetFloat(), min, max) || outside(NumberText(value.GetFloat()));
     case DA_VECTOR: {
         const Vector v = value.GetVector();
         return (inRange(v.x, min, max) && inRange(v.y, min, max) && inRange(v.z, min, max)) ||
@@ -147,6 +141,12 @@ bool CheckParameterRange(const ParamRef& p, const GeData& value, std::string& er
     default:
         return true;
     }
+}
+
+std::string NumberText(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", v);
+    return text;
 }
 
 } // namespace host

@@ -46,6 +46,9 @@ bool CheckParameterRange(const ParamRef& p, const GeData& value, std::string& er
 bool CheckVectorBounds(const std::string& key, const Vector& v, const VectorBounds& bounds,
                        std::string& error);
 
+// v as error lines write a number: six significant digits ("1e+12", "0.0174533").
+std::string NumberText(double v);
+
 // The range a description entry gives a number, in stored units (radians for angles, 0..1 for
 // percentages); false when the entry gives none.
 bool ParameterRange(const ParamRef& p, double& min, double& max);

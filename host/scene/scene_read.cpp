@@ -73,12 +73,6 @@ Int32 findPlugin(PluginKind kind, Int32 id, const std::string& name, const std::
     return found;
 }
 
-std::string numberText(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
-}
-
 // obj's vector key within bounds.
 Vector boundedVector(const json& obj, const char* key, const std::string& place,
                      const VectorBounds& bounds) {
@@ -93,10 +87,15 @@ Vector boundedVector(const json& obj, const char* key, const std::string& place,
 Float boundedNumber(const json& obj, const char* key, const std::string& place, double limit) {
     const Float v = JsonNumber(obj, key, place);
     if (!(std::abs(v) <= limit)) {
-        char range[64];
-        std::snprintf(range, sizeof range, "-%g to %g", limit, limit);
-        throw JsonProblem{place,
-                          Quoted(key) + " must lie within " + range + ", not " + numberText(v)};
+        // Appended piece by piece: GCC 12's optimiser warns falsely on one long concatenation.
+        std::string what = Quoted(key);
+        what += " must lie within ";
+        what += NumberText(-limit);
+        what += " to ";
+        what += NumberText(limit);
+        what += ", not ";
+        what += NumberText(v);
+        throw JsonProblem{place, what};
     }
     return v;
 }
