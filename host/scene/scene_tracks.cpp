@@ -67,6 +67,10 @@ int readValue(const json& v, double* out, const std::string& frame, const std::s
 }
 
 json valueJson(const Track& track, const double* value) {
+    // A whole number for a whole-number parameter; a fraction stays one, to be refused.
+    if (track.whole && track.width == 1 && value[0] == std::floor(value[0]) &&
+        std::fabs(value[0]) < 1e15)
+        return (long long)value[0];
     if (track.width == 1)
         return value[0];
     return json::array({value[0], value[1], value[2]});
@@ -126,6 +130,10 @@ void TrackValueAt(const Track& track, double frame, double* out) {
                k.begin()) -
         1;
     const TrackKey &a = k[i], &b = k[i + 1];
+    if (track.whole) {
+        std::copy(a.value, a.value + w, out);
+        return;
+    }
     const double h = b.frame - a.frame, t = (frame - a.frame) / h;
     const double t2 = t * t, t3 = t2 * t;
     const double h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = -2 * t3 + 3 * t2,
@@ -191,6 +199,7 @@ void SceneTracks::Read(BaseList2D* node, const json& tracks, const std::string& 
         std::string error;
         if (!transform && !ResolveParameter(SceneDescription(node), name, ref, error))
             throw JsonProblem{trackPlace, error};
+        track.whole = !transform && ref.dtype == DTYPE_LONG;
         for (const auto& [frame, value] : keys.items()) {
             TrackKey key;
             key.frame = frameOf(frame, trackPlace);

@@ -30,11 +30,13 @@ struct Track {
     std::string key; // "position", "rotation", "scale" (objects) or a parameter
     TrackInterpolation interpolation = TrackInterpolation::Linear;
     int width = 1;              // 1: a number; 3: a vector
+    bool whole = false;         // a whole-number parameter (a cycle): held from key to key
     std::vector<TrackKey> keys; // at least one, frames strictly increasing
 };
 
 // The track's value at frame (fractions allowed) into out[0 .. width). Before the first key
-// and after the last, the end key's value. Between keys a and b, with t = (frame − a)/(b − a):
+// and after the last, the end key's value. A whole-number track holds each key's value until
+// the next key. Between keys a and b, with t = (frame − a)/(b − a):
 //   linear  a + (b − a)·t
 //   smooth  the cubic Hermite curve through the keys whose slope at each key is that of the
 //           line through its two neighbours (Catmull–Rom for uneven spacing), zero at the first

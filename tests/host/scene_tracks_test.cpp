@@ -77,6 +77,29 @@ TEST(SceneTracks, ValuesAtAndBetweenKeysAndHeldBeforeTheFirstAndAfterTheLast) {
     EXPECT_EQ(checked, 8);
 }
 
+TEST(SceneTracks, AWholeNumberParameterHoldsEachKeyUntilTheNext) {
+    DocumentPtr doc = Read(sceneWithTracks(
+        R"({"CAMERA_STEREO_CONVERGENCE_MODE": {"interpolation": "smooth",
+            "keys": {"0": 0, "10": 1}}})"));
+    ASSERT_TRUE(doc);
+    const struct {
+        double frame;
+        Int32 mode;
+    } cases[] = {{0, 0}, {5, 0}, {9.5, 0}, {10, 1}, {30, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        EXPECT_EQ(CameraAt(doc.get(), c.frame)
+                      ->GetDataInstance()
+                      ->GetInt32(CAMERA_STEREO_CONVERGENCE_MODE),
+                  c.mode);
+    }
+    // Saved as whole numbers, as written.
+    std::string saved, error;
+    ASSERT_TRUE(host::WriteScene(doc.get(), saved, error)) << error;
+    const std::string keys = "\"keys\": {\n            \"0\": 0,\n            \"10\": 1\n";
+    EXPECT_NE(saved.find(keys), std::string::npos) << saved;
+}
+
 TEST(SceneTracks, ALoadedSceneShowsItsCurrentFrameAndSavesItsTracksBack) {
     const std::string text = R"({"time": {"fps": 24, "min": 0, "max": 48, "current": 12},
       "objects": [{"type": "camera", "tracks": {
