@@ -1,7 +1,7 @@
 // BaseBitmap: a picture in memory, width × height pixels of red, green, blue and alpha kept as
-// floats in 0..1 (rows top to bottom). The bit depth it was made with is remembered and
-// reported; the colour values themselves keep full precision. A picture without an alpha
-// channel is opaque: its alpha values are 1.
+// floats in 0..1 (rows top to bottom), colour straight (not multiplied by alpha). The bit depth
+// it was made with is remembered and reported; the colour values themselves keep full
+// precision. A picture without an alpha channel is opaque: its alpha values are 1.
 #pragma once
 
 #include "c4d_filename.h"

@@ -50,7 +50,8 @@ IMAGERESULT BaseBitmap::Init(const Filename& name, Int32 frame) {
         return IMAGERESULT_NOTEXISTING;
     host::ImagePixels pixels;
     std::string error;
-    if (!host::ReadImageFile(path, pixels, error, host::maxImagePixels, maxSide))
+    if (!host::ReadImageFile(path, pixels, error, host::maxImagePixels, maxSide,
+                             host::AlphaForm::Straight))
         return IMAGERESULT_WRONGTYPE;
     w_ = pixels.width;
     h_ = pixels.height;

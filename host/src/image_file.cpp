@@ -44,7 +44,7 @@ std::string reason(const std::string& message, LibraryNoise& noise) {
 namespace {
 
 bool readImage(const std::string& path, ImagePixels& out, std::string& error, size_t maxPixels,
-               int maxSide);
+               int maxSide, AlphaForm alpha);
 
 } // namespace
 
@@ -60,10 +60,10 @@ std::string ImageSizeProblem(const std::string& path, size_t width, size_t heigh
 }
 
 bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error, size_t maxPixels,
-                   int maxSide) {
+                   int maxSide, AlphaForm alpha) {
     // The image library throws when the system refuses it memory or its worker threads.
     try {
-        return readImage(path, out, error, maxPixels, maxSide);
+        return readImage(path, out, error, maxPixels, maxSide, alpha);
     } catch (const std::exception& e) {
         error = "cannot read image \"" + path + "\": " + e.what();
         return false;
@@ -72,8 +72,18 @@ bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error
 
 namespace {
 
+// Divides colour by alpha where alpha is above 0 (fully transparent pixels keep their colour).
+void unassociate(ImagePixels& image) {
+    for (size_t i = 0; i < image.rgba.size(); i += 4) {
+        float* p = &image.rgba[i];
+        if (p[3] > 0.0f && p[3] != 1.0f)
+            for (int c = 0; c < 3; ++c)
+                p[c] /= p[3];
+    }
+}
+
 bool readImage(const std::string& path, ImagePixels& out, std::string& error, size_t maxPixels,
-               int maxSide) {
+               int maxSide, AlphaForm alpha) {
     const std::string problem = InputFileProblem(path);
     if (!problem.empty()) {
         error = "cannot read image \"" + path + "\": " + problem;
@@ -89,7 +99,11 @@ bool readImage(const std::string& path, ImagePixels& out, std::string& error, si
         break;
     }
     LibraryNoise noise;
-    auto in = OIIO::ImageInput::open(path);
+    // Files that store straight colour (PNG, TIFF) keep it when that is what is asked for.
+    OIIO::ImageSpec config;
+    if (alpha == AlphaForm::Straight)
+        config.attribute("oiio:UnassociatedAlpha", 1);
+    auto in = OIIO::ImageInput::open(path, &config);
     if (!in) {
         error = "cannot read image \"" + path + "\": " + reason(OIIO::geterror(), noise);
         return false;
@@ -127,11 +141,16 @@ bool readImage(const std::string& path, ImagePixels& out, std::string& error, si
     image.height = spec.height;
     image.rgba.assign(count * 4, 1.0f);
     image.hasAlpha = alphaChannel >= 0;
+    // The reader hands colour multiplied by alpha unless it kept the file's straight colour.
+    const bool divide = alpha == AlphaForm::Straight && image.hasAlpha &&
+                        spec.get_int_attribute("oiio:UnassociatedAlpha", 0) == 0;
     // RGB and RGBA files (alpha, if any, fourth) are read straight into the RGBA pixels: no
     // second copy of a large panorama, no extra pass over it.
     if (channels >= 3 && (alphaChannel < 0 || alphaChannel == 3)) {
         if (!readInto(alphaChannel == 3 ? 4 : 3, image.rgba.data(), 4 * sizeof(float)))
             return false;
+        if (divide)
+            unassociate(image);
         out = std::move(image);
         return true;
     }
@@ -151,6 +170,8 @@ bool readImage(const std::string& path, ImagePixels& out, std::string& error, si
         if (alphaChannel >= 0)
             dst[3] = src[alphaChannel];
     }
+    if (divide)
+        unassociate(image);
     out = std::move(image);
     return true;
 }

@@ -28,12 +28,18 @@ inline constexpr size_t maxImagePixels = size_t(1) << 28;
 std::string ImageSizeProblem(const std::string& path, size_t width, size_t height, size_t maxPixels,
                              int maxSide);
 
+// How colour stands to alpha in the pixels read: multiplied by it (what filtering and the
+// renderer take), or straight (what bitmaps hold and the compositor blends).
+enum class AlphaForm { Associated, Straight };
+
 // Reads the first subimage of path. Grey images fill R, G and B; a missing alpha reads as 1.
 // On failure returns false and sets error to one sentence naming the file (what the image
 // libraries write to standard error meanwhile is folded into it). Only regular files are read,
 // and none of more than maxPixels pixels; maxSide > 0 also refuses, before any pixel is
-// allocated, an image wider or taller than that.
+// allocated, an image wider or taller than that. Colour comes in the given form, whichever the
+// file stores.
 bool ReadImageFile(const std::string& path, ImagePixels& out, std::string& error,
-                   size_t maxPixels = maxImagePixels, int maxSide = 0);
+                   size_t maxPixels = maxImagePixels, int maxSide = 0,
+                   AlphaForm alpha = AlphaForm::Associated);
 
 } // namespace host

@@ -182,6 +182,29 @@ TEST_F(Overlays, TheLogoFillsTheCornerWidenedByTheImagesAspect) {
     }
 }
 
+TEST_F(Overlays, ASoftLogoBlendsItsStraightColour) {
+    // White at alpha 128/255 in a PNG (which stores colour straight) over mid grey:
+    // 1·a + 0.5·(1 − a). Colour multiplied by alpha once more on loading would give a darker
+    // a² + 0.5·(1 − a) ≈ 0.501.
+    Scene(OVRINTAG_PROJECTION_DOME, 512, 512);
+    const std::string logo = File("soft.png");
+    std::vector<float> white(64 * 64 * 4, 1.0f);
+    for (size_t i = 3; i < white.size(); i += 4)
+        white[i] = 0.5f;
+    ASSERT_TRUE(testing_support::WriteRgbaImage(logo, 64, 64, white));
+    Settings().SetInt32(OVRINVP_LOGO, OVRINVP_LOGO_CUSTOM);
+    Settings().SetFilename(OVRINVP_LOGO_FILE, Filename(String(logo)));
+    OpenSequence();
+    VPBuffer buffer = Grey(512, 512);
+    Pass(buffer);
+    const Float32 a = 128.0f / 255.0f;
+    Float32 inside[4];
+    buffer.GetLine(475, 475, 1, inside, 32, false); // the middle of the logo's corner
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(inside[c], a + 0.5f * (1 - a), 1e-6f) << "channel " << c;
+    EXPECT_EQ(inside[3], 1.0f);
+}
+
 TEST_F(Overlays, TextLinesSitWhereTheSettingsPutThem) {
     // A 2048 dome: margin m = trunc(2048 · 0.005) = 10, the text font 2048/100 · 1 = 20.48
     // (line height 25), the monospaced 2048/30 (height 81), the product name's 2048/75 (height

@@ -3,7 +3,6 @@
 #include "c4d_basebitmap.h"
 #include "support/test_image.h"
 
-#include <OpenImageIO/imageio.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,32 +14,23 @@ namespace {
 // Writes a 2 × 1 picture: pixel 0 red at alpha 0.5 (or opaque without alpha), pixel 1 green.
 std::string WriteTwoPixels(const std::string& extension, bool alpha) {
     const std::string path = testing_support::TempImagePath("two." + extension);
-    const int channels = alpha ? 4 : 3;
-    const std::vector<float> rgba = {1, 0, 0, 0.5f, 0, 1, 0, 1};
-    std::vector<float> data;
-    for (int i = 0; i < 2; ++i)
-        data.insert(data.end(), rgba.begin() + i * 4, rgba.begin() + i * 4 + channels);
-    auto out = OIIO::ImageOutput::create(path);
-    EXPECT_TRUE(out) << path;
-    if (!out)
-        return path;
-    OIIO::ImageSpec spec(2, 1, channels, OIIO::TypeDesc::FLOAT);
-    spec.attribute("oiio:UnassociatedAlpha", 1); // the colours are straight
-    EXPECT_TRUE(out->open(path, spec) && out->write_image(OIIO::TypeDesc::FLOAT, data.data()) &&
-                out->close())
-        << path;
+    const bool written =
+        alpha ? testing_support::WriteRgbaImage(path, 2, 1, {1, 0, 0, 0.5f, 0, 1, 0, 1})
+              : testing_support::WriteRgbImage(path, 2, 1, {1, 0, 0, 0, 1, 0});
+    EXPECT_TRUE(written) << path;
     return path;
 }
 
 TEST(BitmapFiles, ImagesWithAndWithoutAlphaFromEveryFormat) {
-    // Colours are compared without alpha only (with alpha the reader hands them premultiplied);
-    // JPEG's subsampled colour over two pixels is not compared (its size and opacity are).
+    // Colours stay straight whatever the file stores (PNG and TIFF straight, EXR multiplied by
+    // alpha): the red at alpha 0.5 reads full red. JPEG's subsampled colour over two pixels is
+    // not compared (its size and opacity are).
     struct Case {
         const char* extension;
         bool alpha;
         int tolerance;
-    } cases[] = {{"png", true, 255}, {"png", false, 0}, {"tif", true, 255}, {"tif", false, 0},
-                 {"exr", true, 255}, {"exr", false, 0}, {"jpg", false, 255}};
+    } cases[] = {{"png", true, 0}, {"png", false, 0}, {"tif", true, 0},   {"tif", false, 0},
+                 {"exr", true, 0}, {"exr", false, 0}, {"jpg", false, 255}};
     int checked = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.extension) + (c.alpha ? " with alpha" : " without alpha"));

@@ -10,15 +10,31 @@
 
 namespace testing_support {
 
-bool WriteRgbImage(const std::string& path, int width, int height, const std::vector<float>& rgb) {
-    if (rgb.size() != size_t(width) * size_t(height) * 3)
+namespace {
+
+bool writeImage(const std::string& path, int width, int height, int channels,
+                const std::vector<float>& values) {
+    if (values.size() != size_t(width) * size_t(height) * size_t(channels))
         return false;
     auto out = OIIO::ImageOutput::create(path);
     if (!out)
         return false;
-    const OIIO::ImageSpec spec(width, height, 3, OIIO::TypeDesc::FLOAT);
-    return out->open(path, spec) && out->write_image(OIIO::TypeDesc::FLOAT, rgb.data()) &&
+    OIIO::ImageSpec spec(width, height, channels, OIIO::TypeDesc::FLOAT);
+    if (channels == 4)
+        spec.attribute("oiio:UnassociatedAlpha", 1);
+    return out->open(path, spec) && out->write_image(OIIO::TypeDesc::FLOAT, values.data()) &&
            out->close();
+}
+
+} // namespace
+
+bool WriteRgbImage(const std::string& path, int width, int height, const std::vector<float>& rgb) {
+    return writeImage(path, width, height, 3, rgb);
+}
+
+bool WriteRgbaImage(const std::string& path, int width, int height,
+                    const std::vector<float>& rgba) {
+    return writeImage(path, width, height, 4, rgba);
 }
 
 bool ReadRgbaImage(const std::string& path, int& width, int& height, std::vector<float>& rgba) {
