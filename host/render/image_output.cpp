@@ -1,15 +1,12 @@
 #include "image_output.h"
 
+#include "file_replace.h"
 #include "png_writer.h"
 
 #include <OpenImageIO/imageio.h>
 #include <OpenImageIO/parallel.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -87,20 +84,6 @@ const FileFormat* FormatFor(const std::filesystem::path& path) {
 }
 
 // A name beside the target that no other write of this process uses at the same time.
-std::filesystem::path TemporaryPath(const std::filesystem::path& target) {
-    static std::atomic<unsigned> counter{0};
-    // Appended piece by piece: GCC 12 misreads a chain of + on strings here (-Wrestrict).
-    std::string name(".");
-    name += target.filename().string();
-    name += ".tmp-";
-    name += std::to_string(getpid());
-    name += '-';
-    name += std::to_string(counter.fetch_add(1));
-    std::filesystem::path tmp = target;
-    tmp.replace_filename(name);
-    return tmp;
-}
-
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); !from.empty() && at != std::string::npos;
          at = text.find(from, at + to.size()))
@@ -108,16 +91,6 @@ std::string Replace(std::string text, const std::string& from, const std::string
     while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
         text.pop_back();
     return text;
-}
-
-// Flushes a written file to the disk, so that a rename never publishes an empty file after a
-// crash.
-void SyncFile(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 // Writes width × height pixels of type (pixelBytes apart) to path through OpenImageIO's writer
@@ -245,7 +218,7 @@ bool ImageFileWriter::Open(const std::string& path, const ImagePixels& image,
         error = what + "the folder \"" + folder.string() + "\" does not exist";
         return false;
     }
-    st->tmp = TemporaryPath(st->target);
+    st->tmp = TemporaryPathBeside(st->target);
     st->image = &image;
     st->format = format;
     st->type = type;
@@ -330,11 +303,9 @@ bool ImageFileWriter::Finish(std::string& error) {
     } else if (!st.written) {
         return st.Fail(st.reason, error);
     }
-    SyncFile(st.tmp);
-    std::error_code ec;
-    std::filesystem::rename(st.tmp, st.target, ec);
-    if (ec)
-        return st.Fail(ec.message(), error);
+    std::string reason;
+    if (!ReplaceWithTemporary(st.tmp, st.target, reason))
+        return st.Fail(reason, error);
     st.finished = true;
     return true;
 }

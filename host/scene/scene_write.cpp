@@ -8,17 +8,15 @@
 #include "c4d_basetag.h"
 #include "c4d_renderdata.h"
 #include "c4d_tagdata.h"
+#include "file_replace.h"
 #include "host_descriptions.h"
 #include "json_file.h"
 #include "plugin_registry.h"
 #include "scene_params.h"
 #include "scene_tracks.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <unistd.h>
 
 namespace host {
 namespace {
@@ -305,23 +303,9 @@ bool SaveSceneFile(BaseDocument* doc, const std::string& path, std::string& erro
         error = path + ": " + error;
         return false;
     }
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temp.c_str());
-            error = path + ": cannot write the file";
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::remove(temp.c_str());
-        error = path + ": cannot write the file (" + ec.message() + ")";
+    std::string reason;
+    if (!ReplaceFileWith(path, text, reason)) {
+        error = path + ": cannot write the file (" + reason + ")";
         return false;
     }
     return true;

@@ -421,6 +421,30 @@ TEST_F(SceneFiles, SavingIsWholeOrNothing) {
     BaseDocument::Free(doc);
 }
 
+TEST_F(SceneFiles, ASaveTheSystemRefusesSaysWhyAndLeavesNothing) {
+    // A folder that does not exist, and a folder in the file's place.
+    const fs::path dir = fs::path(testing::TempDir()) / "ovrin_refused_save";
+    fs::create_directories(dir / "taken.json");
+    struct Case {
+        fs::path path;
+        const char* reason;
+    } cases[] = {{dir / "missing" / "scene.json", "No such file or directory"},
+                 {dir / "taken.json", "Is a directory"}};
+    BaseDocument* doc = BaseDocument::Alloc();
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(host::SaveSceneFile(doc, c.path.string(), error));
+        EXPECT_EQ(error, c.path.string() + ": cannot write the file (" + c.reason + ")");
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "taken.json"));
+    int entries = 0;
+    for ([[maybe_unused]] const auto& f : fs::recursive_directory_iterator(dir))
+        ++entries;
+    EXPECT_EQ(entries, 1) << "only the folder in the file's place";
+    fs::remove_all(dir);
+    BaseDocument::Free(doc);
+}
+
 // --set and scene files write a parameter through one function: the same text gives the same
 // stored value, links included, and the same error after the file's place.
 TEST_F(SceneFiles, AParameterFromTextIsStoredLikeTheSameValueInAFile) {
