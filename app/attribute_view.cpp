@@ -1,7 +1,7 @@
 #include "attribute_view.h"
 
 #include "c4d_baselist.h"
-#include "json_file.h"
+#include "quoted.h"
 #include "scene/scene_params.h"
 
 #include <map>

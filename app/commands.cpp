@@ -5,16 +5,18 @@
 #include "console_dialogs.h"
 #include "document_render.h"
 #include "frame_range.h"
-#include "json_file.h"
 #include "option_checks.h"
 #include "option_values.h"
 #include "pad_command.h"
 #include "plugin_session.h"
 #include "preset_commands.h"
 #include "progress.h"
+#include "quoted.h"
 #include "render_threads.h"
 #include "scene/scene_file.h"
 #include "scene_setup.h"
+
+#include <CLI/CLI.hpp>
 
 #include <cmath>
 #include <cstdio>

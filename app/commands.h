@@ -4,12 +4,17 @@
 #include "cli_error.h"
 #include "document_render.h"
 
-#include <CLI/CLI.hpp>
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+// CLI11's classes, named only through pointers and references here; the files that build the
+// command line include <CLI/CLI.hpp>, which is costly to compile.
+namespace CLI {
+class App;
+class Option;
+} // namespace CLI
 
 namespace app {
 

@@ -3,10 +3,10 @@
 #include "commands.h"
 
 #include "c4d_basedocument.h"
-#include "json_file.h"
 #include "option_values.h"
 #include "plugin_session.h"
 #include "preset_commands.h"
+#include "quoted.h"
 #include "scene/scene_file.h"
 #include "scene_setup.h"
 

@@ -2,7 +2,7 @@
 
 #include "image_output.h"
 #include "input_file.h"
-#include "json_file.h"
+#include "quoted.h"
 
 #include <filesystem>
 

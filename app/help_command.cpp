@@ -5,10 +5,10 @@
 #include "c4d_basedocument.h"
 #include "document_list.h"
 #include "document_opener.h"
-#include "json_file.h"
 #include "ovrin/ovrin_plugin_ids.h"
 #include "plugin_registry.h"
 #include "plugin_session.h"
+#include "quoted.h"
 #include "scene/scene_file.h"
 
 #include <cstdio>

@@ -2,9 +2,9 @@
 // demo) and renders, reprojects, prints camera rays and lists plug-ins.
 #include "cli_error.h"
 #include "commands.h"
-#include "json_file.h"
 #include "option_checks.h"
 #include "plugin_session.h"
+#include "quoted.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,7 +1,9 @@
 #include "option_checks.h"
 
 #include "image_output.h"
-#include "json_file.h"
+#include "quoted.h"
+
+#include <CLI/CLI.hpp>
 
 #include <filesystem>
 

@@ -4,10 +4,15 @@
 
 #include "cli_error.h"
 
-#include <CLI/CLI.hpp>
-
 #include <optional>
 #include <string>
+
+// CLI11's classes, named only through pointers and references here; the files that build the
+// command line include <CLI/CLI.hpp>, which is costly to compile.
+namespace CLI {
+class App;
+class Option;
+} // namespace CLI
 
 namespace app {
 

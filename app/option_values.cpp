@@ -1,6 +1,6 @@
 #include "option_values.h"
 
-#include "json_file.h"
+#include "quoted.h"
 #include "scene/scene_limits.h"
 
 #include <charconv>

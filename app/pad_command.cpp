@@ -6,14 +6,16 @@
 #include "c4d_basetag.h"
 #include "document_scene.h"
 #include "image_output.h"
-#include "json_file.h"
 #include "option_checks.h"
 #include "option_values.h"
 #include "ovrin/ovrin_plugin_ids.h"
 #include "parameter_gui.h"
 #include "plugin_session.h"
+#include "quoted.h"
 #include "scene/scene_file.h"
 #include "scene_setup.h"
+
+#include <CLI/CLI.hpp>
 
 #include <cmath>
 #include <cstdio>

@@ -6,11 +6,16 @@
 #include "cli_error.h"
 #include "commands.h"
 
-#include <CLI/CLI.hpp>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+// CLI11's classes, named only through pointers and references here; the files that build the
+// command line include <CLI/CLI.hpp>, which is costly to compile.
+namespace CLI {
+class App;
+class Option;
+} // namespace CLI
 
 namespace app {
 

@@ -8,8 +8,8 @@
 #include "c4d_renderdata.h"
 #include "c4d_tagdata.h"
 #include "document_scene.h"
-#include "json_file.h"
 #include "ovrin/ovrin_plugin_ids.h"
+#include "quoted.h"
 #include "scene/scene_file.h"
 #include "scene/scene_params.h"
 

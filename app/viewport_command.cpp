@@ -4,11 +4,11 @@
 
 #include "editor_view.h"
 #include "image_output.h"
-#include "json_file.h"
 #include "option_checks.h"
 #include "option_values.h"
 #include "plugin_session.h"
 #include "progress.h"
+#include "quoted.h"
 #include "scene_setup.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "scene_limits.h"
 
-#include "json_file.h"
+#include "quoted.h"
 
 #include <cmath>
 #include <cstdio>

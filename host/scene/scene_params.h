@@ -7,7 +7,7 @@
 #include "c4d_description.h"
 #include "c4d_gedata.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <string>

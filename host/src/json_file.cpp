@@ -33,28 +33,6 @@ std::string JsonKind(const json& v) {
     }
 }
 
-std::string Quoted(const std::string& s) {
-    // Control characters are written as escapes, so a name read from a file cannot break the
-    // one line its error is given in.
-    std::string q = "\"";
-    for (const char c : s) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (c == '\n')
-            q += "\\n";
-        else if (c == '\t')
-            q += "\\t";
-        else if (u < 0x20 || u == 0x7f) {
-            static const char hex[] = "0123456789abcdef";
-            q += "\\x";
-            q += hex[u >> 4];
-            q += hex[u & 15];
-        } else
-            q += c;
-    }
-    q += '"';
-    return q;
-}
-
 std::string JsonProblemLine(const std::string& file, const JsonProblem& p) {
     return (file.empty() ? "" : file + ": ") + (p.place.empty() ? "" : p.place + ": ") + p.what;
 }

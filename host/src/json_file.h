@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ge_vector.h"
+#include "quoted.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,9 +16,6 @@ namespace host {
 
 // The JSON type of v in words ("a number", "a string", ...), for error messages.
 std::string JsonKind(const nlohmann::json& v);
-
-// s in double quotes, for error messages.
-std::string Quoted(const std::string& s);
 
 // A problem at a place in a JSON document ("objects[0].tags[1]"; empty: the top level). The
 // readers below throw it; every file reader catches it at its own edge and returns the error
