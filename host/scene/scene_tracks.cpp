@@ -225,10 +225,21 @@ void SceneTracks::Read(BaseList2D* node, const json& tracks, const std::string& 
         }
         std::sort(track.keys.begin(), track.keys.end(),
                   [](const TrackKey& a, const TrackKey& b) { return a.frame < b.frame; });
-        for (size_t i = 1; i < track.keys.size(); ++i)
-            if (track.keys[i].frame == track.keys[i - 1].frame)
-                throw JsonProblem{trackPlace,
-                                  "two keys at frame " + frameName(track.keys[i].frame)};
+        for (size_t i = 1; i < track.keys.size(); ++i) {
+            const TrackKey &a = track.keys[i - 1], &b = track.keys[i];
+            if (b.frame == a.frame)
+                throw JsonProblem{trackPlace, "two keys at frame " + frameName(b.frame)};
+            // Sizes keep away from 0, so neighbouring keys cannot differ in sign: the values
+            // between them would pass through 0.
+            if (transform && transform->bounds.lowest > 0)
+                for (int c = 0; c < 3; ++c)
+                    if ((a.value[c] < 0) != (b.value[c] < 0))
+                        throw JsonProblem{trackPlace, "keys " + Quoted(frameName(a.frame)) +
+                                                          " and " + Quoted(frameName(b.frame)) +
+                                                          " differ in the sign of " + "xyz"[c] +
+                                                          ", so " + Quoted(name) +
+                                                          " would pass through 0 between them"};
+        }
         // The node shows the first key until the document is evaluated.
         if (!setValue(track, *node, track.keys.front().value, error))
             throw JsonProblem{trackPlace, error};

@@ -159,6 +159,11 @@ TEST(SceneTracks, ABadTrackGivesOneErrorLineNamingTheTrack) {
         {R"({"rotation": {"keys": {"0": [0, 0, 0], "1": [0, -2e6, 0]}}})",
          "key \"1\": \"rotation\" must keep each of x, y, z within -1e+06 to 1e+06 "
          "(radians), not [0, -2e+06, 0]"},
+        // Two valid sizes of opposite sign would pass through 0 between them (a mirror is a
+        // negative scale that holds throughout).
+        {R"({"scale": {"keys": {"0": [1, 1, 1], "10": [1, 2, 1], "20": [1, -2, 1]}}})",
+         "keys \"10\" and \"20\" differ in the sign of y, so \"scale\" would pass through 0 "
+         "between them"},
     };
     int checked = 0;
     for (const Case& c : cases) {
@@ -171,7 +176,14 @@ TEST(SceneTracks, ABadTrackGivesOneErrorLineNamingTheTrack) {
         BaseDocument::Free(doc);
         ++checked;
     }
-    EXPECT_EQ(checked, 14);
+    EXPECT_EQ(checked, 15);
+
+    std::string error;
+    BaseDocument* mirrored = host::ReadScene(
+        sceneWithTracks(R"({"scale": {"keys": {"0": [-1, 1, 1], "10": [-2, 1, 1]}}})"),
+        "scene.json", "", error);
+    EXPECT_NE(mirrored, nullptr) << error;
+    BaseDocument::Free(mirrored);
 }
 
 TEST(SceneTracks, ASmoothCurveStaysBetweenEachPairOfKeys) {
