@@ -26,15 +26,20 @@ namespace app {
 
 namespace {
 
-void addCommon(CLI::App* cmd, CommonOptions& common, bool threads) {
+// The options a command takes besides --edition: --set where it opens a scene, --threads where
+// it renders.
+constexpr int withSet = 1, withThreads = 2;
+
+void addCommon(CLI::App* cmd, CommonOptions& common, int with) {
     cmd->add_option("--edition", common.edition, "Plug-in edition: r18 or r20")
         ->check(CLI::IsMember({"r18", "r20"}));
-    if (threads)
+    if (with & withThreads)
         cmd->add_option("--threads", common.threads,
                         "Render threads (default: one per core; at most four per core)")
             ->check(CLI::Range(0, host::MaxRenderThreads()));
-    cmd->add_option("--set", common.sets,
-                    "Override a parameter: tag.KEY=VALUE, vp.KEY=VALUE or render.KEY=VALUE");
+    if (with & withSet)
+        cmd->add_option("--set", common.sets,
+                        "Override a parameter: tag.KEY=VALUE, vp.KEY=VALUE or render.KEY=VALUE");
 }
 
 std::optional<CliError> failure(std::string message, int code = exitBadInput) {
@@ -58,7 +63,7 @@ Commands::Commands(CLI::App& cli) {
     render_->add_flag("--skip-existing", skipExisting_,
                       "Leave frames whose output file exists alone");
     render_->add_option("--samples", samples_, "N × N samples per pixel")->check(CLI::Range(1, 64));
-    addCommon(render_, common_, true);
+    addCommon(render_, common_, withSet | withThreads);
 
     reproject_ = cli.add_subcommand("reproject", "Reproject an equirectangular image");
     reproject_
@@ -74,7 +79,7 @@ Commands::Commands(CLI::App& cli) {
                            "Reproject frames A-B of a numbered sequence (IMAGE and OUT with '#')");
     reproject_->add_flag("--skip-existing", skipExisting_,
                          "Leave frames whose output file exists alone");
-    addCommon(reproject_, common_, true);
+    addCommon(reproject_, common_, withSet | withThreads);
 
     create_ = cli.add_subcommand(
         "create", "Run a camera creation command on a scene (default: the built-in demo)");
@@ -83,7 +88,7 @@ Commands::Commands(CLI::App& cli) {
     create_->add_option("-o,--output", output_, "Where to save the scene")->required();
     create_->add_option("--select", select_,
                         "Select the object at PLACE first (objects[2], objects[0].children[1])");
-    addCommon(create_, common_, false);
+    addCommon(create_, common_, withSet);
 
     rays_ = cli.add_subcommand("rays", "Print the camera rays of pixels as JSON lines");
     rays_->add_option("scene", scene_, "Scene file (JSON)");
@@ -91,7 +96,7 @@ Commands::Commands(CLI::App& cli) {
     rays_->add_option("--size", size_, "Image size WxH with --preset");
     rays_->add_option("--pixel", pixels_, "Pixel position X,Y (sub-pixel allowed)")->required();
     rays_->add_option("--pass", pass_, "Only this pass");
-    addCommon(rays_, common_, false);
+    addCommon(rays_, common_, withSet);
 
     viewport_ = cli.add_subcommand("viewport", "Draw the editor view with every tag's drawing");
     viewport_->add_option("scene", scene_, "Scene file (JSON)");
@@ -99,18 +104,18 @@ Commands::Commands(CLI::App& cli) {
     viewport_->add_option("--size", size_, "Picture size WxH (default 1280x720)");
     viewport_->add_option("--from", from_, "Place the view's camera at X,Y,Z (with --to)");
     viewport_->add_option("--to", to_, "Point the view's camera at X,Y,Z (with --from)");
-    addCommon(viewport_, common_, true);
+    addCommon(viewport_, common_, withSet | withThreads);
 
     plugins_ = cli.add_subcommand("plugins", "List the plug-in objects the module registers");
-    addCommon(plugins_, common_, false);
+    addCommon(plugins_, common_, 0);
 
     examples_ = cli.add_subcommand("examples", "List the example scenes, or open one and save it");
     examples_->add_option("name", example_, "Example file name, as listed");
     examples_->add_option("-o,--output", output_, "Where to save the opened example");
-    addCommon(examples_, common_, false);
+    addCommon(examples_, common_, 0);
 
     manual_ = cli.add_subcommand("manual", "Open the user manual");
-    addCommon(manual_, common_, false);
+    addCommon(manual_, common_, 0);
 
     padOptions_ = std::make_unique<PadOptions>();
     pad_ = AddPadCommand(cli, *padOptions_, common_);
@@ -121,7 +126,7 @@ Commands::Commands(CLI::App& cli) {
         ->required()
         ->expected(1, 2);
     describe_->add_flag("--json", json_, "One JSON object instead of text");
-    addCommon(describe_, common_, false);
+    addCommon(describe_, common_, withSet);
 
     press_ = cli.add_subcommand("press", "Press a button of the tag or the render effect and save "
                                          "the changed scene");
@@ -130,7 +135,7 @@ Commands::Commands(CLI::App& cli) {
     press_->add_option("-o,--output", output_, "Where to save the changed scene")->required();
     auto* yes = press_->add_flag("--yes", yes_, "Answer the host's questions with yes");
     press_->add_flag("--no", no_, "Answer the host's questions with no")->excludes(yes);
-    addCommon(press_, common_, false);
+    addCommon(press_, common_, withSet);
 }
 
 Commands::~Commands() = default;

@@ -112,6 +112,11 @@ TEST_F(HostileInput, EachGivesOneLineExitCodeTwoAndNoFile) {
          {"paint"},
          R"(ovrin360: unknown command "paint" (render, reproject, create, rays, viewport, plugins, examples, manual, pad, describe, press)",
          true},
+        // Commands that open no scene take no --set, rather than ignoring it.
+        {"--set where no scene is opened",
+         {"examples", "demo.json", "-o", "x.json", "--set", "tag.OVRINTAG_DOME_FOV=3"},
+         "ovrin360: The following arguments were not expected: tag.OVRINTAG_DOME_FOV=3 --set",
+         false},
         {"projection out of its choices in the scene",
          {"render", "projection.json", "-o", "out.png"},
          R"(ovrin360: projection.json: objects[0].tags[0]: parameter "OVRINTAG_PROJECTION" is )"
@@ -221,7 +226,7 @@ TEST_F(HostileInput, EachGivesOneLineExitCodeTwoAndNoFile) {
          R"(ovrin360: cannot read image "/dev/zero": is not a regular file)",
          false},
     };
-    EXPECT_EQ(ExpectEachFails(cases, true), 37);
+    EXPECT_EQ(ExpectEachFails(cases, true), 38);
 }
 
 // Each placement keeps within its bounds, but together they put the camera about 1e24 out, where
