@@ -56,7 +56,14 @@ std::string shownValue(const ViewEntry& v, const BaseDocument* doc) {
         }
     case DTYPE_VECTOR: {
         const Vector p = d.GetVector();
-        return "(" + number(p.x) + ", " + number(p.y) + ", " + number(p.z) + ")";
+        // Appended piece by piece: GCC 12 misreads a chain of + on strings here (-Wrestrict).
+        std::string text = "(";
+        text += number(p.x);
+        text += ", ";
+        text += number(p.y);
+        text += ", ";
+        text += number(p.z);
+        return text + ")";
     }
     case DTYPE_STRING:
         return json(d.GetString().GetStdString()).dump();

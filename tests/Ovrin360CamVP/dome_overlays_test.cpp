@@ -369,7 +369,11 @@ TEST_F(Overlays, LongLinesOnASmallDomeStayInsideTheImage) {
     Scene(OVRINTAG_PROJECTION_DOME, 24, 24);
     BaseContainer& vp = Settings();
     vp.SetBool(OVRINVP_OVERLAY_TEXT, true);
-    vp.SetString(OVRINVP_TEXT, String(std::string(300, 'W') + "\n" + std::string(300, 'M')));
+    // Appended piece by piece: GCC 12 misreads a chain of + on strings here (-Warray-bounds).
+    std::string text(300, 'W');
+    text += '\n';
+    text.append(300, 'M');
+    vp.SetString(OVRINVP_TEXT, String(text));
     vp.SetFloat(OVRINVP_TEXT_SIZE, 20.0);
     vp.SetBool(OVRINVP_OVERLAY_INFO, true);
     vp.SetBool(OVRINVP_OVERLAY_TIMECODE, true);
