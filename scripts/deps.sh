@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config clang-format
+  build-essential cmake ninja-build pkg-config clang-format
   lld   # the linker (about ten times faster than the default one)
   clang libclang-rt-14-dev   # the fuzz preset: clang with libFuzzer
   libgtest-dev libgmock-dev libbenchmark-dev
