@@ -6,3 +6,11 @@
 extern "C" const char* __tsan_default_options() {
     return "ignore_noninstrumented_modules=1";
 }
+
+// Embree hands work to its own threads through oneTBB, which ThreadSanitizer cannot see. When a
+// worker reads what the building thread wrote (its settings' strings), the access runs in a
+// standard-library function our libraries also export, so it is checked and looks like a race.
+// Races whose stacks pass through Embree are left out; ours are still reported.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libembree3.so\n";
+}
